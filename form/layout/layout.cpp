@@ -1,0 +1,1 @@
+// The stored layout and its pictures are compiled into this library as resources.

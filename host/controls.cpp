@@ -1,0 +1,399 @@
+#include "widgets.h"
+#include "qt.h"
+
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+
+namespace host {
+
+// Control
+
+Control::Control(Form &form, std::string name, QWidget *widget)
+    : m_form(form), m_name(std::move(name)), m_widget(widget), m_recorder(form.recorderSlot())
+{
+}
+
+Control::~Control() = default;
+
+void Control::record(Call call) const
+{
+    if (Recorder *r = *m_recorder) {
+        call.target = m_name;
+        r->record(call);
+    }
+}
+
+Picture::Picture() = default;
+Picture::Picture(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
+
+const QImage &pictureImage(const Picture &picture)
+{
+    static const QImage none;
+    return picture.isNull() ? none : picture.data()->image;
+}
+
+// Window
+
+FormWidget::FormWidget(QColor background, QFont font) : m_background(background)
+{
+    setFont(font);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), m_background);
+    if (!m_lines || m_lines->empty())
+        return;
+    // Printed text has a transparent background and the window's text colour.
+    p.setPen(Qt::black);
+    const QFontMetrics metrics(font());
+    int y = 0;
+    for (const std::string &line : *m_lines) {
+        p.drawText(0, y + metrics.ascent(), QString::fromStdString(line));
+        y += metrics.height();
+    }
+}
+
+Window::Window(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget)
+{
+    static_cast<FormWidget *>(widget)->setPrinted(&m_printed);
+}
+
+void Window::cls()
+{
+    record({.op = Call::Op::Cls});
+    m_printed.clear();
+    widget()->update();
+}
+
+void Window::print(std::string_view text)
+{
+    Call call{.op = Call::Op::Print};
+    call.text = text;
+    record(call);
+    m_printed.emplace_back(text);
+    widget()->update();
+}
+
+void Window::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    record({.op = Call::Op::End});
+    m_form.haltTimers();
+    if (onEnd)
+        onEnd();
+}
+
+// PictureBox
+
+QPainter &PictureBox::Private::paint(Color color)
+{
+    pen.setColor(toQColor(color));
+    if (!painter.isActive()) {
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.setPen(pen);
+    changed();
+    return painter;
+}
+
+void PictureBox::Private::changed()
+{
+    if (!updatePending && widget->isVisible()) {
+        updatePending = true;
+        widget->update();
+    }
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent *event)
+{
+    m_d->updatePending = false;
+    m_d->flush();
+    QPainter p(this);
+    p.drawImage(event->rect(), m_d->image, event->rect());
+}
+
+PictureBox::PictureBox(Form &form, std::string name, QWidget *widget, std::unique_ptr<Private> d)
+    : Control(form, std::move(name), widget), d(std::move(d))
+{
+}
+
+PictureBox::~PictureBox() { d->flush(); }
+
+void PictureBox::cls()
+{
+    record({.op = Call::Op::Cls});
+    d->flush();
+    // Shares the clean image; the first drawing afterwards makes the one copy of a frame.
+    d->image = d->clean;
+    d->changed();
+}
+
+void PictureBox::setDrawWidth(int pixels)
+{
+    Call call{.op = Call::Op::DrawWidth};
+    call.value = pixels;
+    record(call);
+    d->pen.setWidth(pixels);
+}
+
+int PictureBox::drawWidth() const { return d->pen.width(); }
+
+void PictureBox::line(float x1, float y1, float x2, float y2, Color color)
+{
+    if (recording())
+        record({.op = Call::Op::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .color = color});
+    const Scale &s = d->scale;
+    d->paint(color).drawLine(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2)));
+}
+
+void PictureBox::box(float x1, float y1, float x2, float y2, Color color)
+{
+    if (recording())
+        record({.op = Call::Op::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .color = color});
+    const Scale &s = d->scale;
+    const QRectF r = QRectF(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2))).normalized();
+    d->paint(color).drawRect(r);
+}
+
+void PictureBox::circle(float x, float y, float radius, Color color)
+{
+    if (recording())
+        record({.op = Call::Op::Circle, .x1 = x, .y1 = y, .x2 = radius, .color = color});
+    const Scale &s = d->scale;
+    const double r = radius * (s.pixelWidth / s.width);
+    d->paint(color).drawEllipse(QPointF(s.toPixelX(x), s.toPixelY(y)), r, r);
+}
+
+void PictureBox::setAutoRedraw(bool on)
+{
+    Call call{.op = Call::Op::AutoRedraw};
+    call.value = on;
+    record(call);
+    d->autoRedraw = on;
+}
+
+bool PictureBox::autoRedraw() const { return d->autoRedraw; }
+
+void PictureBox::setVisible(bool visible)
+{
+    Call call{.op = Call::Op::Visible};
+    call.value = visible;
+    record(call);
+    widget()->setVisible(visible);
+}
+
+bool PictureBox::isVisible() const { return !widget()->isHidden(); }
+
+Picture PictureBox::image()
+{
+    d->flush();
+    return Picture(std::make_shared<const Picture::Data>(Picture::Data{d->image}));
+}
+
+const Scale &PictureBox::scale() const { return d->scale; }
+
+QImage retainedImage(PictureBox &box)
+{
+    box.impl().flush();
+    return box.impl().image;
+}
+
+// ImageBox
+
+void ImageWidget::paintEvent(QPaintEvent *event)
+{
+    if (!m_image || m_image->isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(event->rect(), *m_image, event->rect());
+}
+
+ImageBox::ImageBox(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget) {}
+
+void ImageBox::setPicture(const Picture &picture)
+{
+    record({.op = Call::Op::Picture});
+    m_picture = picture;
+    static_cast<ImageWidget *>(widget())->setImage(&pictureImage(m_picture));
+}
+
+// TextBox
+
+TextBox::TextBox(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget) {}
+
+void TextBox::setBackColor(Color color)
+{
+    Call call{.op = Call::Op::BackColor};
+    call.color = color;
+    record(call);
+    QPalette p = widget()->palette();
+    p.setColor(QPalette::Base, toQColor(color));
+    widget()->setPalette(p);
+}
+
+Color TextBox::backColor() const { return fromQColor(widget()->palette().color(QPalette::Base)); }
+
+std::string TextBox::text() const { return static_cast<QLineEdit *>(widget())->text().toStdString(); }
+
+void TextBox::setText(std::string_view text)
+{
+    auto *edit = static_cast<QLineEdit *>(widget());
+    edit->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    // A text longer than its box shows from its start, not scrolled to the cursor.
+    edit->setCursorPosition(0);
+}
+
+// CommandButton
+
+CommandButton::CommandButton(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget)
+{
+    QObject::connect(static_cast<QPushButton *>(widget), &QPushButton::clicked, [this] {
+        if (onClick && !m_form.window().ended())
+            onClick();
+    });
+}
+
+void CommandButton::click() { static_cast<QPushButton *>(widget())->click(); }
+
+std::string CommandButton::caption() const { return static_cast<QPushButton *>(widget())->text().toStdString(); }
+
+// Timer
+
+struct Timer::Private {
+    QTimer clock;
+    int interval = 0;
+    bool enabled = false;
+    bool halted = false;
+
+    // A timer ticks only while enabled with a positive interval; re-arming restarts the countdown.
+    void apply()
+    {
+        if (enabled && interval > 0 && !halted)
+            clock.start(interval);
+        else
+            clock.stop();
+    }
+};
+
+Timer::Timer(Form &form, std::string name, int interval, bool enabled)
+    : Control(form, std::move(name), nullptr), d(std::make_unique<Private>())
+{
+    d->interval = interval;
+    d->enabled = enabled;
+    d->clock.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&d->clock, &QTimer::timeout, [this] { deliverTick(); });
+    d->apply();
+}
+
+Timer::~Timer() = default;
+
+void Timer::setInterval(int milliseconds)
+{
+    Call call{.op = Call::Op::Interval};
+    call.value = milliseconds;
+    record(call);
+    d->interval = milliseconds;
+    d->apply();
+}
+
+int Timer::interval() const { return d->interval; }
+
+void Timer::setEnabled(bool enabled)
+{
+    Call call{.op = Call::Op::Enabled};
+    call.value = enabled;
+    record(call);
+    d->enabled = enabled;
+    d->apply();
+}
+
+bool Timer::isEnabled() const { return d->enabled; }
+
+void Timer::deliverTick()
+{
+    if (d->enabled && !d->halted && onTimer)
+        onTimer();
+}
+
+void Timer::halt()
+{
+    d->halted = true;
+    d->clock.stop();
+}
+
+// Slider
+
+Slider::Slider(Form &form, std::string name, QWidget *container, QWidget *slider)
+    : Control(form, std::move(name), container), m_slider(slider)
+{
+    QObject::connect(static_cast<QSlider *>(slider), &QSlider::valueChanged, [this] {
+        if (onChange && !m_form.window().ended())
+            onChange();
+    });
+}
+
+int Slider::value() const { return static_cast<QSlider *>(m_slider)->value(); }
+void Slider::setValue(int value) { static_cast<QSlider *>(m_slider)->setValue(value); }
+int Slider::minimum() const { return static_cast<QSlider *>(m_slider)->minimum(); }
+int Slider::maximum() const { return static_cast<QSlider *>(m_slider)->maximum(); }
+
+int sliderStepPixel(const Slider &slider, int step)
+{
+    auto *s = static_cast<QSlider *>(slider.slider());
+    QStyleOptionSlider option;
+    option.initFrom(s);
+    option.orientation = s->orientation();
+    option.minimum = s->minimum();
+    option.maximum = s->maximum();
+    option.tickPosition = s->tickPosition();
+    option.tickInterval = s->tickInterval();
+    option.sliderPosition = step;
+    option.sliderValue = step;
+    option.rect = s->rect();
+    const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
+    return s->x() + handle.x() + handle.width() / 2;
+}
+
+// Form
+
+Form::Form() = default;
+
+void Form::adopt(std::unique_ptr<Control> control) { m_controls.push_back(std::move(control)); }
+
+Control *Form::find(std::string_view name) const
+{
+    for (const auto &c : m_controls)
+        if (c->name() == name)
+            return c.get();
+    return nullptr;
+}
+
+void Form::noteAssignment(std::string_view variable, double value) const
+{
+    if (m_recorder) {
+        Call call{.op = Call::Op::Assign, .target = variable};
+        call.number = value;
+        m_recorder->record(call);
+    }
+}
+
+void Form::haltTimers()
+{
+    for (const auto &c : m_controls)
+        if (auto *t = dynamic_cast<Timer *>(c.get()))
+            t->halt();
+}
+
+} // namespace host

@@ -1,0 +1,77 @@
+#pragma once
+
+// The widgets behind the controls; private to the forms layer.
+
+#include "controls.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QWidget>
+
+namespace host {
+
+// The window's surface: its background and the lines printed on it.
+class FormWidget : public QWidget {
+public:
+    FormWidget(QColor background, QFont font);
+    void setPrinted(const std::vector<std::string> *lines) { m_lines = lines; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_background;
+    const std::vector<std::string> *m_lines = nullptr;
+};
+
+struct PictureBox::Private {
+    Scale scale;
+    QImage clean; // background colour and picture, at the box's size
+    QImage image; // the retained drawing
+    QPainter painter;
+    QPen pen;
+    bool autoRedraw = false;
+    bool updatePending = false;
+    QWidget *widget = nullptr;
+
+    // One painter stays open across calls; it ends whenever the image is handed out.
+    QPainter &paint(Color color);
+    void flush()
+    {
+        if (painter.isActive())
+            painter.end();
+    }
+    void changed();
+};
+
+class PictureBoxWidget : public QWidget {
+public:
+    explicit PictureBoxWidget(PictureBox::Private *d) : m_d(d) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    PictureBox::Private *m_d;
+};
+
+class ImageWidget : public QWidget {
+public:
+    void setImage(const QImage *image)
+    {
+        m_image = image;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const QImage *m_image = nullptr;
+};
+
+inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+inline Color fromQColor(QColor c) { return RGB(c.red(), c.green(), c.blue()); }
+
+} // namespace host
