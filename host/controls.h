@@ -27,6 +27,8 @@ public:
 
 class Control {
 public:
+    static constexpr std::string_view kind = "Control";
+
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
     virtual ~Control();

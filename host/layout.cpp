@@ -20,6 +20,8 @@ namespace host {
 namespace {
 
 constexpr int twipsPerPixel = 15;
+// The blank that a line edit keeps at each side of its text.
+constexpr int lineEditMargin = 2;
 
 int pixels(const QJsonObject &o, const char *key)
 {
@@ -109,6 +111,15 @@ std::unique_ptr<Form> Form::fromJson(std::string_view json)
             widget = edit;
             auto text = std::make_unique<TextBox>(*form, name, edit);
             text->setText(o.value("text").toString().toStdString());
+            // Text starts at the box's left edge, as in a borderless edit box. The stand-in face
+            // runs a little wider than the one the boxes were sized for: narrow it to fit.
+            edit->setTextMargins(-lineEditMargin, 0, 0, 0);
+            const int advance = edit->fontMetrics().horizontalAdvance(edit->text());
+            if (advance > rect.width()) {
+                QFont narrow = edit->font();
+                narrow.setStretch(100 * rect.width() / advance);
+                edit->setFont(narrow);
+            }
             form->adopt(std::move(text));
         } else if (kind == "CommandButton") {
             auto *button = new QPushButton(o.value("caption").toString(), parent);
@@ -185,7 +196,7 @@ std::unique_ptr<Form> Form::fromJson(std::string_view json)
         widget->setGeometry(rect);
         stacking.push_back(widget);
         if (o.contains("tabIndex"))
-            tabOrder.emplace_back(o.value("tabIndex").toInt(), widget);
+            tabOrder.emplace_back(o.value("tabIndex").toInt(), widget->focusProxy() ? widget->focusProxy() : widget);
     }
 
     // Earlier in the layout lies above.

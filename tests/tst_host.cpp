@@ -1,0 +1,223 @@
+// The forms layer: user scales, drawing, the recorder, timers and layout errors.
+
+#include "support.h"
+
+#include <QTest>
+
+using host::Call;
+using host::RGB;
+
+class TestHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpTestApplication(); }
+
+    void scaleToPixels_data();
+    void scaleToPixels();
+    void formatCall_data();
+    void formatCall();
+    void clsRestoresBackgroundPicture();
+    void boxIsAnOutline();
+    void circleIsRoundOnScreen();
+    void handOverSharesTheFrame();
+    void timerTicksOnlyWhenEnabled();
+    void layoutErrorsNameTheControl_data();
+    void layoutErrorsNameTheControl();
+    void endStopsEverything();
+};
+
+void TestHost::scaleToPixels_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("px");
+    QTest::addColumn<double>("py");
+
+    QTest::newRow("chart top-left") << "Picture2" << -0.6 << -1.1 << 0.0 << 0.0;
+    QTest::newRow("chart bottom-right") << "Picture2" << 1.424 << 0.318 << 335.0 << 307.0;
+    QTest::newRow("chart axes' crossing") << "Picture2" << -0.2 << 0.0 << 66.2 << 238.156;
+    QTest::newRow("chart value 1") << "Picture2" << -0.2 << -1.0 << 66.2 << 21.65;
+    QTest::newRow("animation top-left") << "Picture1" << -20.0 << -12.0 << 0.0 << 0.0;
+    QTest::newRow("animation bottom-right") << "Picture1" << 100.0 << 12.07 << 673.0 << 245.0;
+    QTest::newRow("crank wheel centre") << "Picture1" << -12.0 << 0.0 << 44.867 << 122.144;
+    QTest::newRow("horn mouth") << "Picture1" << 95.0 << 0.0 << 644.958 << 122.144;
+}
+
+void TestHost::scaleToPixels()
+{
+    QFETCH(QString, box);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, px);
+    QFETCH(double, py);
+    Fixture f;
+    const host::Scale &s = f.control<host::PictureBox>(box.toStdString()).scale();
+    QVERIFY(qAbs(s.toPixelX(x) - px) < 0.01);
+    QVERIFY(qAbs(s.toPixelY(y) - py) < 0.01);
+    QVERIFY(qAbs(s.fromPixelX(s.toPixelX(x)) - x) < 1e-12);
+    QVERIFY(qAbs(s.fromPixelY(s.toPixelY(y)) - y) < 1e-12);
+}
+
+void TestHost::formatCall_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("line") << int(Call::Op::Line) << "Picture2 Line 0.100000001 -0 1 2.5 255 0 128";
+    QTest::newRow("box") << int(Call::Op::Box) << "Picture2 Box 0.100000001 -0 1 2.5 255 0 128";
+    QTest::newRow("circle") << int(Call::Op::Circle) << "Picture2 Circle 0.100000001 -0 1 255 0 128";
+    QTest::newRow("back colour") << int(Call::Op::BackColor) << "Picture2 BackColor 255 0 128";
+    QTest::newRow("draw width") << int(Call::Op::DrawWidth) << "Picture2 DrawWidth 3";
+    QTest::newRow("visible") << int(Call::Op::Visible) << "Picture2 Visible True";
+    QTest::newRow("enabled") << int(Call::Op::Enabled) << "Picture2 Enabled True";
+    QTest::newRow("interval") << int(Call::Op::Interval) << "Picture2 Interval 3";
+    QTest::newRow("assignment") << int(Call::Op::Assign) << "Picture2 0.015707949999999998";
+    QTest::newRow("end") << int(Call::Op::End) << "Ended";
+}
+
+void TestHost::formatCall()
+{
+    QFETCH(int, op);
+    QFETCH(QString, expected);
+    Call call{.op = Call::Op(op), .target = "Picture2", .x1 = 0.1f, .y1 = -0.0f, .x2 = 1, .y2 = 2.5f,
+              .color = RGB(255, 0, 128), .value = op == int(Call::Op::DrawWidth) || op == int(Call::Op::Interval) ? 3 : 1,
+              .number = 3.14159 / 200};
+    QCOMPARE(QString::fromStdString(host::formatCall(call)), expected);
+}
+
+void TestHost::clsRestoresBackgroundPicture()
+{
+    Fixture f;
+    auto &box = f.control<host::PictureBox>("Picture2");
+    const QImage clean = host::retainedImage(box);
+    box.setDrawWidth(3);
+    box.line(-0.6f, -1.1f, 1.4f, 0.3f, RGB(255, 0, 0));
+    QVERIFY(host::retainedImage(box) != clean);
+    box.cls();
+    QCOMPARE(host::retainedImage(box), clean);
+}
+
+void TestHost::boxIsAnOutline()
+{
+    Fixture f;
+    auto &box = f.control<host::PictureBox>("Picture1");
+    const QImage before = host::retainedImage(box);
+    box.setDrawWidth(2);
+    box.box(0, -4, 20, 4, RGB(128, 0, 0));
+    const QImage after = host::retainedImage(box);
+    const host::Scale &s = box.scale();
+    const int left = int(s.toPixelX(0)), right = int(s.toPixelX(20));
+    const int top = int(s.toPixelY(-4)), bottom = int(s.toPixelY(4));
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    QCOMPARE(after.pixel(left, midY), qRgb(128, 0, 0));
+    QCOMPARE(after.pixel(right, midY), qRgb(128, 0, 0));
+    QCOMPARE(after.pixel(midX, top), qRgb(128, 0, 0));
+    QCOMPARE(after.pixel(midX, bottom), qRgb(128, 0, 0));
+    QCOMPARE(after.pixel(midX, midY), before.pixel(midX, midY));
+}
+
+void TestHost::circleIsRoundOnScreen()
+{
+    Fixture f;
+    auto &box = f.control<host::PictureBox>("Picture1");
+    box.setDrawWidth(1);
+    box.circle(40, 0, 4, RGB(0, 128, 0));
+    const QImage image = host::retainedImage(box);
+    int minX = image.width(), maxX = -1, minY = image.height(), maxY = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 128, 0)) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    // A radius of 4 x units is 22.4 pixels, across and down alike.
+    QVERIFY(qAbs((maxX - minX) - 44.8) <= 1.5);
+    QVERIFY(qAbs((maxY - minY) - 44.8) <= 1.5);
+}
+
+void TestHost::handOverSharesTheFrame()
+{
+    Fixture f;
+    auto &box = f.control<host::PictureBox>("Picture1");
+    auto &image = f.control<host::ImageBox>("Image1");
+    box.cls();
+    box.line(0, 0, 10, 0, RGB(0, 0, 128));
+    image.setPicture(box.image());
+    QCOMPARE(host::pictureImage(image.picture()).constBits(), host::retainedImage(box).constBits());
+    // The next frame draws into a fresh copy; the one on show stays as it was.
+    const QImage shown = host::pictureImage(image.picture()).copy();
+    box.cls();
+    box.line(0, 5, 10, 5, RGB(255, 0, 0));
+    QCOMPARE(host::pictureImage(image.picture()), shown);
+}
+
+void TestHost::timerTicksOnlyWhenEnabled()
+{
+    Fixture f;
+    auto &timer = f.control<host::Timer>("Timer1");
+    int ticks = 0;
+    timer.onTimer = [&] { ++ticks; };
+    QCOMPARE(timer.isEnabled(), false);
+    QCOMPARE(timer.interval(), 0);
+    timer.deliverTick();
+    QCOMPARE(ticks, 0);
+    timer.setEnabled(true); // interval 0: the clock stays still
+    QTest::qWait(30);
+    QCOMPARE(ticks, 0);
+    timer.setInterval(5);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 2000);
+    timer.setEnabled(false);
+    const int seen = ticks;
+    QTest::qWait(30);
+    timer.deliverTick();
+    QCOMPARE(ticks, seen);
+}
+
+void TestHost::layoutErrorsNameTheControl_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << R"("name": "Timer1")" << R"("name": "Timer9")" << "no control named Timer1";
+    QTest::newRow("wrong kind") << R"("name": "Image1", "kind": "Image")" << R"("name": "Image1", "kind": "TextBox")"
+                                << "control Image1 is not a Image";
+    QTest::newRow("unknown kind") << R"("kind": "Slider")" << R"("kind": "Gauge")" << "Slider2 is of unknown kind Gauge";
+}
+
+void TestHost::layoutErrorsNameTheControl()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QFile file(":/layout/form1.json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString json = QString::fromUtf8(file.readAll());
+    QVERIFY(json.contains(from));
+    json.replace(from, to);
+    const QByteArray text = json.toUtf8();
+    try {
+        auto form = host::Form::fromJson(std::string_view(text.constData(), size_t(text.size())));
+        Form1 form1(*form);
+        QFAIL("the layout was accepted");
+    } catch (const host::LayoutError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
+    }
+}
+
+void TestHost::endStopsEverything()
+{
+    Fixture f;
+    f.control<host::CommandButton>("開始").click();
+    f.control<host::CommandButton>("終了").click();
+    QVERIFY(f.form->window().ended());
+    const size_t calls = f.log.calls.size();
+    f.control<host::Timer>("Timer1").deliverTick();
+    f.control<host::CommandButton>("開始").click();
+    f.control<host::Slider>("Slider2").setValue(5);
+    QCOMPARE(f.log.calls.size(), calls);
+    QCOMPARE(f.log.calls.back().op, Call::Op::End);
+}
+
+QTEST_MAIN(TestHost)
+#include "tst_host.moc"
