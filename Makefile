@@ -17,6 +17,12 @@ run: build
 test: build
 	@ctest --preset $(PRESET) --output-on-failure
 
+# Draws the three stored pictures afresh into form/layout/.
+pictures: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target horn-pictures
+	@$(BUILD)/tools/horn-pictures form/layout
+
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
