@@ -1,0 +1,392 @@
+// Starting, stopping and ending the demonstration: the start routine and the four handlers.
+
+#include "support.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+
+using host::Call;
+
+namespace {
+
+enum class State { NotStarted, Running, Stopped, Ended };
+
+QStringList formatted(const std::vector<Call> &calls, size_t from = 0)
+{
+    QStringList lines;
+    for (size_t i = from; i < calls.size(); ++i)
+        lines << QString::fromStdString(host::formatCall(calls[i]));
+    return lines;
+}
+
+// One event as the trace driver reads it: start, stop, exit, slider N or tick K.
+void apply(Fixture &fx, const QString &event)
+{
+    const QStringList words = event.split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return;
+    if (words[0] == "start")
+        fx.control<host::CommandButton>("開始").click();
+    else if (words[0] == "stop")
+        fx.control<host::CommandButton>("Command2").click();
+    else if (words[0] == "exit")
+        fx.control<host::CommandButton>("終了").click();
+    else if (words[0] == "slider")
+        fx.control<host::Slider>("Slider2").setValue(words.value(1).toInt());
+    else if (words[0] == "tick")
+        for (int i = 0, k = words.value(1, "1").toInt(); i < k; ++i)
+            fx.control<host::Timer>("Timer1").deliverTick();
+    else
+        QTest::qFail(qPrintable("unknown event " + event), __FILE__, __LINE__);
+}
+
+int count(const std::vector<Call> &calls, Call::Op op, std::string_view target)
+{
+    return int(std::count_if(calls.begin(), calls.end(), [&](const Call &c) { return c.op == op && c.target == target; }));
+}
+
+// The crank pin's centre in the latest frame, its second circle after the wheel: (-8, 0) at angle 0.
+QPointF crankPin(const std::vector<Call> &calls)
+{
+    const auto pin = std::find_if(calls.rbegin(), calls.rend(), [](const Call &c) { return c.op == Call::Op::Circle; });
+    return pin == calls.rend() ? QPointF() : QPointF(pin->x1, pin->y1);
+}
+
+// What the start routine does after the chart's 775 calls, in order.
+const QStringList afterChart{
+    "Form1 Cls", "Form1 Print", "phase 0", "Picture1 Visible False", "Picture1 AutoRedraw True",
+    "Timer1 Interval 10", "Timer1 Enabled True",
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(State)
+
+class StartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpTestApplication(); }
+
+    void startRoutine_data();
+    void startRoutine();
+    void creditLine();
+    void transitions_data();
+    void transitions();
+    void stopChangesOnlyTheTimer_data();
+    void stopChangesOnlyTheTimer();
+    void exitEndsEverything_data();
+    void exitEndsEverything();
+    void restartWhileRunning();
+    void restartAfterStopKeepsFrozenFrame();
+    void sliderDrag();
+    void traceMatchesRecorder_data();
+    void traceMatchesRecorder();
+
+private:
+    void verifyState(Fixture &fx, State state);
+};
+
+void StartTest::verifyState(Fixture &fx, State state)
+{
+    auto &timer = fx.control<host::Timer>("Timer1");
+    auto &picture1 = fx.control<host::PictureBox>("Picture1");
+    const auto &printed = fx.form->window().printedLines();
+    const std::vector<std::string> credit{std::string(Form1::creditLine)};
+    const size_t before = fx.log.calls.size();
+
+    switch (state) {
+    case State::NotStarted: {
+        QVERIFY(!timer.isEnabled());
+        QCOMPARE(timer.interval(), 0);
+        QVERIFY(picture1.isVisible());
+        QVERIFY(!picture1.autoRedraw());
+        QVERIFY(printed.empty());
+        QVERIFY(fx.control<host::ImageBox>("Image1").picture().isNull());
+        Fixture fresh;
+        QVERIFY(host::retainedImage(fx.control<host::PictureBox>("Picture2"))
+                == host::retainedImage(fresh.control<host::PictureBox>("Picture2")));
+        timer.deliverTick();
+        QCOMPARE(fx.log.calls.size(), before);
+        break;
+    }
+    case State::Running:
+    case State::Stopped: {
+        const bool running = state == State::Running;
+        QCOMPARE(timer.isEnabled(), running);
+        QCOMPARE(timer.interval(), 10);
+        QVERIFY(!picture1.isVisible());
+        QVERIFY(picture1.autoRedraw());
+        QCOMPARE(printed, credit);
+        timer.deliverTick();
+        const std::vector<Call> tick(fx.log.calls.begin() + std::ptrdiff_t(before), fx.log.calls.end());
+        QCOMPARE(count(tick, Call::Op::Picture, "Image1"), running ? 1 : 0);
+        QCOMPARE(tick.empty(), !running);
+        break;
+    }
+    case State::Ended:
+        QVERIFY(fx.form->window().ended());
+        QCOMPARE(fx.log.calls.back().op, Call::Op::End);
+        break;
+    }
+}
+
+void StartTest::startRoutine_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("first start") << QStringList{} << "start";
+    QTest::newRow("while running") << QStringList{"start", "tick 3"} << "start";
+    QTest::newRow("after stop") << QStringList{"slider 4", "tick", "stop"} << "start";
+    QTest::newRow("by the slider, not started") << QStringList{} << "slider 6";
+    QTest::newRow("by the slider, stopped") << QStringList{"start", "stop"} << "slider 2";
+}
+
+void StartTest::startRoutine()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, start);
+
+    Fixture fx;
+    for (const QString &e : before)
+        apply(fx, e);
+    fx.form1->phase = 99; // whatever it held, the start puts the crank back at 0
+    fx.log.calls.clear();
+    apply(fx, start);
+
+    // The chart comes first and whole, then every one of the remaining steps, in order.
+    const std::vector<Call> &calls = fx.log.calls;
+    QCOMPARE(int(calls.size()), 775 + 7);
+    QCOMPARE(calls.front().op, Call::Op::Cls);
+    QCOMPARE(calls.front().target, std::string_view("Picture2"));
+    QCOMPARE(count(calls, Call::Op::Line, "Picture2"), 772);
+    QCOMPARE(formatted(calls, 775), afterChart);
+    QCOMPARE(calls[776].text, Form1::creditLine);
+    QCOMPARE(fx.form1->phase, 0.0);
+    const double ticks[] = {0, 1, 2, 3, 5, 10, 20};
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(fx.form1->tick[i], ticks[i]);
+    QCOMPARE(fx.form1->tick[0], 0.0);
+    verifyState(fx, State::Running);
+}
+
+void StartTest::creditLine()
+{
+    const std::string_view line = Form1::creditLine;
+    QCOMPARE(line.size(), size_t(213));
+    QCOMPARE(line.find_first_not_of(' '), size_t(122));
+    const std::string_view text = line.substr(122);
+    QVERIFY(text.find('\n') == std::string_view::npos);
+    for (char c : text)
+        QVERIFY2((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::string_view(" ,()-").find(c) != std::string_view::npos,
+                 qPrintable(QString("unexpected character '%1'").arg(c)));
+    // Words and commas are followed by two spaces, never one or three.
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != ' ') {
+            ++i;
+            continue;
+        }
+        const size_t run = text.find_first_not_of(' ', i) - i;
+        QVERIFY2(run == 2, qPrintable(QString("a run of %1 spaces at %2").arg(run).arg(122 + i)));
+        i += run;
+    }
+    QVERIFY(text.find(",  ") != std::string_view::npos);
+    QCOMPARE(text.back(), ')');
+    QVERIFY(text.rfind("  (") != std::string_view::npos);
+}
+
+void StartTest::transitions_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<State>("state");
+
+    QTest::newRow("loaded") << QStringList{} << State::NotStarted;
+    QTest::newRow("stop before any start") << QStringList{"stop"} << State::NotStarted;
+    QTest::newRow("two stops before any start") << QStringList{"stop", "stop"} << State::NotStarted;
+    QTest::newRow("start") << QStringList{"start"} << State::Running;
+    QTest::newRow("slider before any start") << QStringList{"slider 3"} << State::Running;
+    QTest::newRow("start after a stop before any start") << QStringList{"stop", "start"} << State::Running;
+    QTest::newRow("start, stop") << QStringList{"start", "tick 2", "stop"} << State::Stopped;
+    QTest::newRow("second stop") << QStringList{"start", "stop", "stop"} << State::Stopped;
+    QTest::newRow("start while running") << QStringList{"start", "tick", "start"} << State::Running;
+    QTest::newRow("start after stop") << QStringList{"start", "stop", "start"} << State::Running;
+    QTest::newRow("slider while stopped") << QStringList{"start", "stop", "slider 9"} << State::Running;
+    QTest::newRow("exit before any start") << QStringList{"exit"} << State::Ended;
+    QTest::newRow("exit while running") << QStringList{"start", "tick", "exit"} << State::Ended;
+    QTest::newRow("exit while stopped") << QStringList{"start", "stop", "exit"} << State::Ended;
+}
+
+void StartTest::transitions()
+{
+    QFETCH(QStringList, events);
+    QFETCH(State, state);
+
+    Fixture fx;
+    for (const QString &e : events)
+        apply(fx, e);
+    verifyState(fx, state);
+}
+
+void StartTest::stopChangesOnlyTheTimer_data()
+{
+    QTest::addColumn<QStringList>("before");
+
+    QTest::newRow("not started") << QStringList{};
+    QTest::newRow("running") << QStringList{"slider 7", "tick 5"};
+    QTest::newRow("stopped") << QStringList{"start", "tick", "stop"};
+}
+
+void StartTest::stopChangesOnlyTheTimer()
+{
+    QFETCH(QStringList, before);
+
+    Fixture fx;
+    for (const QString &e : before)
+        apply(fx, e);
+    const double phase = fx.form1->phase;
+    const host::Picture frame = fx.control<host::ImageBox>("Image1").picture();
+    const QImage chart = host::retainedImage(fx.control<host::PictureBox>("Picture2"));
+    const auto printed = fx.form->window().printedLines();
+    fx.log.calls.clear();
+
+    apply(fx, "stop");
+    QCOMPARE(formatted(fx.log.calls), QStringList{"Timer1 Enabled False"});
+    QCOMPARE(fx.form1->phase, phase);
+    QCOMPARE(fx.control<host::ImageBox>("Image1").picture().data(), frame.data());
+    QVERIFY(host::retainedImage(fx.control<host::PictureBox>("Picture2")) == chart);
+    QCOMPARE(fx.form->window().printedLines(), printed);
+}
+
+void StartTest::exitEndsEverything_data()
+{
+    QTest::addColumn<QStringList>("before");
+
+    QTest::newRow("not started") << QStringList{};
+    QTest::newRow("running") << QStringList{"start", "tick 2"};
+    QTest::newRow("stopped") << QStringList{"start", "stop"};
+}
+
+void StartTest::exitEndsEverything()
+{
+    QFETCH(QStringList, before);
+
+    Fixture fx;
+    int ends = 0;
+    fx.form->window().onEnd = [&] { ++ends; };
+    for (const QString &e : before)
+        apply(fx, e);
+    const double phase = fx.form1->phase;
+    fx.log.calls.clear();
+
+    apply(fx, "exit");
+    QCOMPARE(formatted(fx.log.calls), QStringList{"Ended"});
+    QCOMPARE(ends, 1);
+
+    // Once ended no handler runs again, whatever comes.
+    fx.log.calls.clear();
+    for (const char *e : {"tick 3", "start", "slider 8", "stop", "exit", "tick"})
+        apply(fx, e);
+    QCOMPARE(formatted(fx.log.calls), QStringList{});
+    QCOMPARE(ends, 1);
+    QCOMPARE(fx.form1->phase, phase);
+}
+
+void StartTest::restartWhileRunning()
+{
+    Fixture fx;
+    apply(fx, "slider 5");
+    apply(fx, "tick 4");
+    QVERIFY(fx.form1->phase > 0);
+    apply(fx, "start");
+    QCOMPARE(fx.form1->phase, 0.0);
+
+    // One frame for each tick, not two: the start did not add a second timer.
+    fx.log.calls.clear();
+    apply(fx, "tick");
+    QCOMPARE(count(fx.log.calls, Call::Op::Picture, "Image1"), 1);
+    QCOMPARE(count(fx.log.calls, Call::Op::Cls, "Picture1"), 1);
+    QCOMPARE(crankPin(fx.log.calls), QPointF(-8, 0));
+    QCOMPARE(fx.form1->phase, 3.14159 / 200 * 5);
+    apply(fx, "tick 3");
+    QCOMPARE(count(fx.log.calls, Call::Op::Picture, "Image1"), 4);
+}
+
+void StartTest::restartAfterStopKeepsFrozenFrame()
+{
+    Fixture fx;
+    apply(fx, "start");
+    apply(fx, "tick 7");
+    apply(fx, "stop");
+    const host::Picture frozen = fx.control<host::ImageBox>("Image1").picture();
+    QVERIFY(!frozen.isNull());
+
+    apply(fx, "start");
+    QCOMPARE(fx.control<host::ImageBox>("Image1").picture().data(), frozen.data());
+    fx.log.calls.clear();
+    apply(fx, "tick");
+    QVERIFY(fx.control<host::ImageBox>("Image1").picture().data() != frozen.data());
+    QCOMPARE(crankPin(fx.log.calls), QPointF(-8, 0));
+}
+
+void StartTest::sliderDrag()
+{
+    Fixture fx;
+    apply(fx, "start");
+    apply(fx, "tick 2");
+    fx.log.calls.clear();
+    // A drag passes every step on the way, each one a whole start.
+    for (int step = 2; step <= 7; ++step)
+        apply(fx, QString("slider %1").arg(step));
+    QCOMPARE(count(fx.log.calls, Call::Op::Cls, "Picture2"), 6);
+    QCOMPARE(count(fx.log.calls, Call::Op::Print, "Form1"), 6);
+    QCOMPARE(count(fx.log.calls, Call::Op::Enabled, "Timer1"), 6);
+    QCOMPARE(fx.form->window().printedLines().size(), size_t(1));
+    QCOMPARE(fx.form1->phase, 0.0);
+
+    const auto marker = std::find_if(fx.log.calls.rbegin(), fx.log.calls.rend(), [](const Call &c) {
+        return c.op == Call::Op::Line && c.color == host::RGB(255, 0, 0);
+    });
+    QVERIFY(marker != fx.log.calls.rend());
+    QCOMPARE(marker->x1, float(std::log10(5.0)));
+
+    apply(fx, "tick");
+    QCOMPARE(fx.form1->phase, 3.14159 / 200 * 7);
+}
+
+void StartTest::traceMatchesRecorder_data()
+{
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("start") << QStringList{"start"};
+    QTest::newRow("slider, stop, restart") << QStringList{"slider 5", "tick 2", "stop", "start", "tick"};
+    QTest::newRow("exit, then more") << QStringList{"start", "exit", "start", "tick"};
+}
+
+void StartTest::traceMatchesRecorder()
+{
+    QFETCH(QStringList, events);
+
+    QProcess trace;
+    trace.start(QStringLiteral(HORN_TRACE), {});
+    QVERIFY(trace.waitForStarted());
+    trace.write((events.join('\n') + '\n').toUtf8());
+    trace.closeWriteChannel();
+    QVERIFY(trace.waitForFinished(30000));
+    QCOMPARE(trace.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(trace.exitCode(), 0);
+    const QStringList printed = QString::fromUtf8(trace.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+
+    Fixture fx;
+    QStringList expected{QString("Slider2 Value %1").arg(fx.control<host::Slider>("Slider2").value())};
+    for (const QString &e : events)
+        apply(fx, e);
+    expected += formatted(fx.log.calls);
+    QCOMPARE(printed.size(), expected.size());
+    QCOMPARE(printed, expected);
+}
+
+QTEST_MAIN(StartTest)
+#include "tst_start.moc"
