@@ -4,11 +4,15 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
+const char howToGetOne[] = "run it inside a desktop session, or under Xvfb (xvfb-run make run)";
+
 // Qt aborts when it cannot reach a display; say what is missing instead.
-bool displayReachable()
+bool displayNamed()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
@@ -16,19 +20,57 @@ bool displayReachable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// While the application object connects to the display, Qt's own messages wait here, so that
+// a display that is named but does not answer ends in our one line rather than an abort.
+struct HeldBack {
+    QtMsgType type;
+    QByteArray category;
+    QString message;
+};
+QtMessageHandler qtHandler = nullptr;
+QList<HeldBack> heldBack;
+
+void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        heldBack.append({type, context.category, message});
+        return;
+    }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) {
+        std::fprintf(stderr, "horn: the Qt platform '%s' cannot start: unset QT_QPA_PLATFORM, or %s\n",
+                     platform.constData(), howToGetOne);
+    } else {
+        const QByteArray display = qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
+        std::fprintf(stderr, "horn: cannot open the display %s: %s\n", display.constData(), howToGetOne);
+    }
+    // Qt would abort after this returns.
+    std::_Exit(1);
+}
+
+void releaseHeldBack()
+{
+    qInstallMessageHandler(qtHandler);
+    for (const HeldBack &m : std::as_const(heldBack))
+        qtHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.message);
+    heldBack.clear();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!displayReachable()) {
-        std::fprintf(stderr, "horn: no display: run it inside a desktop session, or under Xvfb (xvfb-run make run)\n");
+    if (!displayNamed()) {
+        std::fprintf(stderr, "horn: no display: %s\n", howToGetOne);
         return 1;
     }
     // One layout pixel is one screen pixel, whatever density the X resources claim.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
+    qtHandler = qInstallMessageHandler(holdBack);
     QApplication app(argc, argv);
+    releaseHeldBack();
     QApplication::setApplicationName("Orbasel");
     QApplication::setApplicationVersion("1.00");
     host::setUpApplication();

@@ -54,9 +54,12 @@ void setUpApplication()
 QString resolvedFontFace()
 {
     const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
-    for (const QString &face : standIns)
-        if (families.contains(face, Qt::CaseInsensitive))
-            return face;
+    // Where the layout's own face is installed, under either of its names, no stand-in is used.
+    const QStringList wanted = QStringList{QString::fromUtf16(fontFace), "MS PGothic"} + standIns;
+    for (const QString &face : wanted)
+        for (const QString &family : families)
+            if (family.compare(face, Qt::CaseInsensitive) == 0)
+                return family;
     return {};
 }
 
