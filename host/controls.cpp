@@ -9,6 +9,8 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace host {
 
 // Control
@@ -95,17 +97,47 @@ void Window::end()
 
 // PictureBox
 
-QPainter &PictureBox::Private::paint(Color color)
+QPainter &PictureBox::Private::open()
 {
-    pen.setColor(toQColor(color));
     if (!painter.isActive()) {
         painter.begin(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setBrush(Qt::NoBrush);
+        penCurrent = false;
     }
-    painter.setPen(pen);
     changed();
     return painter;
+}
+
+QPainter &PictureBox::Private::paint(Color color)
+{
+    open();
+    if (!penCurrent || color != penColour) {
+        pen.setColor(toQColor(color));
+        painter.setPen(pen);
+        penColour = color;
+        penCurrent = true;
+    }
+    return painter;
+}
+
+void PictureBox::Private::fill(const QRectF &r, Color color)
+{
+    open();
+    if (image.depth() != 32) {
+        painter.fillRect(r, toQColor(color));
+        return;
+    }
+    // Pixel centres inside the rectangle, as the stroker counts them.
+    const QRect area = QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1))
+                           .intersected(image.rect());
+    if (area.isEmpty())
+        return;
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const QRgb value = qRgb(redOf(color), greenOf(color), blueOf(color));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + area.left(), area.width(), value);
 }
 
 void PictureBox::Private::changed()
@@ -145,7 +177,10 @@ void PictureBox::setDrawWidth(int pixels)
     Call call{.op = Call::Op::DrawWidth};
     call.value = pixels;
     record(call);
-    d->pen.setWidth(pixels);
+    if (pixels != d->pen.width()) {
+        d->pen.setWidth(pixels);
+        d->penCurrent = false;
+    }
 }
 
 int PictureBox::drawWidth() const { return d->pen.width(); }
@@ -155,7 +190,19 @@ void PictureBox::line(float x1, float y1, float x2, float y2, Color color)
     if (recording())
         record({.op = Call::Op::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .color = color});
     const Scale &s = d->scale;
-    d->paint(color).drawLine(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2)));
+    const QPointF a(s.toPixelX(x1), s.toPixelY(y1)), b(s.toPixelX(x2), s.toPixelY(y2));
+    if ((a.x() != b.x() && a.y() != b.y()) || d->pen.capStyle() == Qt::RoundCap) {
+        d->paint(color).drawLine(a, b);
+        return;
+    }
+    // Upright and level segments are the rectangles their strokes cover; filling them spares
+    // the stroker's spans row by row and a change of pen for each colour (the air lines).
+    const qreal half = std::max(d->pen.width(), 1) / 2.0;
+    const qreal cap = d->pen.capStyle() == Qt::SquareCap ? half : 0;
+    QRectF r = QRectF(a, b).normalized();
+    r.adjust(a.x() == b.x() ? -half : -cap, a.y() == b.y() ? -half : -cap, a.x() == b.x() ? half : cap,
+             a.y() == b.y() ? half : cap);
+    d->fill(r, color);
 }
 
 void PictureBox::box(float x1, float y1, float x2, float y2, Color color)

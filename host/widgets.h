@@ -31,12 +31,20 @@ struct PictureBox::Private {
     QImage image; // the retained drawing
     QPainter painter;
     QPen pen;
+    // Handing the painter a pen costs as much as a short line; runs of one colour keep theirs.
+    bool penCurrent = false;
+    Color penColour = 0;
     bool autoRedraw = false;
     bool updatePending = false;
     QWidget *widget = nullptr;
 
     // One painter stays open across calls; it ends whenever the image is handed out.
+    QPainter &open();
+    // The open painter with the pen in this colour.
     QPainter &paint(Color color);
+    // A solid rectangle written straight into the open painter's pixels: Qt's own fill calls
+    // its row filler once a row, which costs more than an upright line two pixels wide.
+    void fill(const QRectF &r, Color color);
     void flush()
     {
         if (painter.isActive())

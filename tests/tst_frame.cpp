@@ -1,0 +1,343 @@
+// One tick of the animation: the crank, the piston, the horn walls, the hand-over to
+// Image1 and the advance of the crank angle.
+
+#include "support.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+using host::Call;
+using Op = host::Call::Op;
+
+namespace {
+
+const host::Color darkBlue = host::RGB(0, 0, 128);
+const host::Color darkGreen = host::RGB(0, 128, 0);
+const host::Color darkRed = host::RGB(128, 0, 0);
+
+host::Color colourOf(QColor c) { return host::RGB(c.red(), c.green(), c.blue()); }
+
+// QCOMPARE forgives doubles their last bits; the advance must be exact.
+bool same(double actual, double expected) { return std::memcmp(&actual, &expected, sizeof actual) == 0; }
+QByteArray digits(double v) { return QByteArray::number(v, 'g', 17); }
+
+bool near(float actual, double expected, double tolerance = 1e-5) { return std::abs(actual - expected) <= tolerance; }
+
+} // namespace
+
+class Frame : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+
+    host::Timer &timer() { return f->control<host::Timer>("Timer1"); }
+    host::PictureBox &picture1() { return f->control<host::PictureBox>("Picture1"); }
+    host::ImageBox &image1() { return f->control<host::ImageBox>("Image1"); }
+
+    void start(int step)
+    {
+        f->control<host::Slider>("Slider2").setValue(step);
+        f->control<host::CommandButton>("開始").click();
+    }
+
+    // The calls of one tick.
+    const std::vector<Call> &tick()
+    {
+        f->log.calls.clear();
+        timer().deliverTick();
+        return f->log.calls;
+    }
+
+private slots:
+    void initTestCase() { setUpTestApplication(); }
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
+    void callsOfOneFrame();
+    void crankAndPiston_data();
+    void crankAndPiston();
+    void walls_data();
+    void walls();
+    void advance_data();
+    void advance();
+    void readsTheStepAfreshEachTick();
+    void restartPutsTheCrankBackAtZero();
+    void pixelsOfTheShownFrame();
+    void handOverSharesTheFrame();
+    void uprightAndLevelLinesCoverWhatTheStrokerWould_data();
+    void uprightAndLevelLinesCoverWhatTheStrokerWould();
+    void penFollowsEachWidthAndEachClear();
+};
+
+// What the user sees is built whole before it is handed over, and only then does the crank move.
+void Frame::callsOfOneFrame()
+{
+    start(5);
+    const std::vector<Call> calls = tick();
+
+    std::vector<Op> expected = {Op::DrawWidth, Op::Cls, Op::Circle, Op::Circle, Op::Line, Op::Line, Op::Box};
+    expected.insert(expected.end(), 198, Op::Line);
+    expected.push_back(Op::DrawWidth);
+    expected.insert(expected.end(), 95, Op::Line);
+    expected.push_back(Op::Picture);
+    expected.push_back(Op::Assign);
+    QCOMPARE(calls.size(), expected.size());
+    for (size_t k = 0; k < calls.size(); ++k)
+        QVERIFY2(calls[k].op == expected[k], qPrintable(QString("call %1: %2").arg(k).arg(host::formatCall(calls[k]).c_str())));
+
+    QCOMPARE(calls[0].value, 4);
+    QCOMPARE(calls[205].value, 2);
+    for (size_t k = 0; k < 301; ++k)
+        QCOMPARE(calls[k].target, "Picture1");
+    QCOMPARE(calls[301].target, "Image1");
+    QCOMPARE(calls[302].target, "phase");
+    for (size_t k = 7; k < 205; ++k)
+        QCOMPARE(calls[k].color, darkBlue);
+}
+
+void Frame::crankAndPiston_data()
+{
+    QTest::addColumn<double>("phase");
+    QTest::addColumn<double>("pinX");
+    QTest::addColumn<double>("pinY");
+    QTest::addColumn<double>("face"); // the piston's right face, where the rod ends less 1
+    QTest::newRow("0") << 0.0 << -8.0 << 0.0 << 4.0;
+    QTest::newRow("pi/2") << std::numbers::pi / 2 << -12.0 << 2.0 << 0.0;
+    QTest::newRow("pi") << std::numbers::pi << -16.0 << 0.0 << -4.0;
+    QTest::newRow("3pi/2") << 3 * std::numbers::pi / 2 << -12.0 << -2.0 << 0.0;
+}
+
+void Frame::crankAndPiston()
+{
+    QFETCH(double, phase);
+    QFETCH(double, pinX);
+    QFETCH(double, pinY);
+    QFETCH(double, face);
+    start(1);
+    f->form1->phase = phase;
+    const std::vector<Call> calls = tick();
+
+    const Call &wheel = calls[2], &pin = calls[3], &arm = calls[4], &rod = calls[5], &piston = calls[6];
+    QCOMPARE(wheel.op, Op::Circle);
+    QVERIFY(wheel.x1 == -12 && wheel.y1 == 0 && wheel.x2 == 4 && wheel.color == darkGreen);
+
+    QCOMPARE(pin.op, Op::Circle);
+    QVERIFY2(near(pin.x1, pinX) && near(pin.y1, pinY), qPrintable(host::formatCall(pin).c_str()));
+    QCOMPARE(pin.x2, 0.8f);
+    QCOMPARE(pin.color, darkRed);
+
+    QCOMPARE(arm.op, Op::Line);
+    QVERIFY2(near(arm.x1, pinX) && near(arm.y1, pinY) && arm.x2 == -12 && arm.y2 == 0, qPrintable(host::formatCall(arm).c_str()));
+    QCOMPARE(arm.color, darkGreen);
+
+    QCOMPARE(rod.op, Op::Line);
+    QVERIFY2(near(rod.x1, pinX) && near(rod.y1, pinY) && near(rod.x2, face - 1) && rod.y2 == 0,
+             qPrintable(host::formatCall(rod).c_str()));
+    QCOMPARE(rod.color, darkRed);
+
+    QCOMPARE(piston.op, Op::Box);
+    QVERIFY2(near(piston.x1, face - 2) && piston.y1 == 0.8f && near(piston.x2, face) && piston.y2 == -0.8f,
+             qPrintable(host::formatCall(piston).c_str()));
+    QCOMPARE(piston.color, darkRed);
+}
+
+void Frame::walls_data()
+{
+    QTest::addColumn<int>("pass");
+    QTest::addColumn<double>("r"); // the half-height at x = pass
+    QTest::addColumn<double>("q"); // where the segment starts, one unit to the left
+    QTest::newRow("first") << -3 << 0.9277 << 1.0;
+    QTest::newRow("0") << 0 << 1.0 << 1.0;
+    QTest::newRow("1, last at half-height 1") << 1 << 1.0253 << 1.0;
+    QTest::newRow("2, first on the flare") << 2 << 1.0513 << 1.0253;
+    QTest::newRow("last") << 95 << 10.751 << 10.486;
+}
+
+// Pass i draws from (i, r) to (i - 1, q), then its mirror image in the axis.
+void Frame::walls()
+{
+    QFETCH(int, pass);
+    QFETCH(double, r);
+    QFETCH(double, q);
+    for (int step : {1, 10}) {
+        start(step);
+        const std::vector<Call> calls = tick();
+        const size_t k = 7 + 2 * size_t(pass + 3);
+        const Call &lower = calls[k], &upper = calls[k + 1];
+        QVERIFY2(lower.x1 == pass && near(lower.y1, r, 5e-4) && lower.x2 == pass - 1 && near(lower.y2, q, 5e-4),
+                 qPrintable(host::formatCall(lower).c_str()));
+        QVERIFY(upper.x1 == lower.x1 && upper.y1 == -lower.y1 && upper.x2 == lower.x2 && upper.y2 == -lower.y2);
+    }
+}
+
+void Frame::advance_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("from");
+    QTest::newRow("step 1 after a start") << 1 << 0.0;
+    QTest::newRow("step 10 after a start") << 10 << 0.0;
+    QTest::newRow("step 10, far on") << 10 << 1234.5678;
+}
+
+// The quotient 3.14159 / 200 is formed first; the angle is never wrapped.
+void Frame::advance()
+{
+    QFETCH(int, step);
+    QFETCH(double, from);
+    start(step);
+    f->form1->phase = from;
+    tick();
+    const double expected = from + 0.01570795 * step;
+    QVERIFY2(same(f->form1->phase, expected), digits(f->form1->phase) + " for " + digits(expected));
+    QVERIFY(same(f->log.calls.back().number, expected));
+}
+
+// A position reported before its notification already drives the lines and the advance.
+void Frame::readsTheStepAfreshEachTick()
+{
+    start(2);
+    auto *slider = f->control<host::Slider>("Slider2").slider();
+    {
+        const QSignalBlocker quiet(slider);
+        f->control<host::Slider>("Slider2").setValue(7);
+    }
+    const std::vector<Call> calls = tick();
+    const host::Color line1 = calls[206].color;
+    QCOMPARE(host::redOf(line1), 140); // 125 (1 - sin(-4/30)) e^(-1/100); at step 2 it would be 0
+    QVERIFY2(same(f->form1->phase, 0.01570795 * 7), digits(f->form1->phase));
+}
+
+void Frame::restartPutsTheCrankBackAtZero()
+{
+    start(10);
+    for (int k = 0; k < 7; ++k)
+        tick();
+    QVERIFY(f->form1->phase > 1);
+    f->control<host::CommandButton>("開始").click();
+    const std::vector<Call> calls = tick();
+    QCOMPARE(calls[3].x1, -8.0f);
+    QCOMPARE(calls[3].y1, 0.0f);
+    QVERIFY2(same(f->form1->phase, 0.01570795 * 10), digits(f->form1->phase));
+}
+
+// Pixels of what Image1 shows: wheel, a wall, an air line, and no trace of an older frame.
+void Frame::pixelsOfTheShownFrame()
+{
+    const QImage stored = host::retainedImage(picture1());
+    start(3);
+    for (int k = 0; k < 99; ++k) // the crank at about 3pi/2, its pin straight above the centre
+        tick();
+    const std::vector<Call> calls = tick();
+    const QImage shown = host::pictureImage(image1().picture());
+    QCOMPARE(shown.size(), stored.size());
+
+    const host::Scale &s = picture1().scale();
+    // Some pixel within one of the point is in the colour.
+    auto drawnAround = [&](double x, double y, host::Color colour) {
+        const int px = int(s.toPixelX(x)), py = int(s.toPixelY(y));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (colourOf(shown.pixelColor(px + dx, py + dy)) == colour)
+                    return true;
+        return false;
+    };
+    QVERIFY(drawnAround(-16, 0, darkGreen)); // the wheel's rim, left of its centre
+    QVERIFY(drawnAround(50, std::exp(50 / 40.0), darkBlue));
+    QVERIFY(drawnAround(50, -std::exp(50 / 40.0), darkBlue));
+    const Call &line40 = calls[206 + 39];
+    QVERIFY(drawnAround(line40.x1, 0, line40.color));
+
+    // Where the rod lay along the axis at angle 0 only the background is left.
+    const QPoint old(int(s.toPixelX(-5)), int(s.toPixelY(0)));
+    QCOMPARE(shown.pixel(old), stored.pixel(old));
+}
+
+// Image1 gets the very frame that Picture1 drew, and the next frame leaves it untouched.
+void Frame::handOverSharesTheFrame()
+{
+    start(10);
+    tick();
+    const QImage shown = host::pictureImage(image1().picture());
+    QCOMPARE(shown.constBits(), host::retainedImage(picture1()).constBits());
+
+    const host::Picture first = image1().picture();
+    const QImage before = host::pictureImage(first).copy();
+    tick();
+    QVERIFY(host::pictureImage(image1().picture()).constBits() != host::pictureImage(first).constBits());
+    QCOMPARE(host::pictureImage(first), before);
+    QCOMPARE(host::pictureImage(image1().picture()).constBits(), host::retainedImage(picture1()).constBits());
+}
+
+void Frame::uprightAndLevelLinesCoverWhatTheStrokerWould_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<float>("x1");
+    QTest::addColumn<float>("y1");
+    QTest::addColumn<float>("x2");
+    QTest::addColumn<float>("y2");
+    for (int width : {1, 2, 3, 4}) {
+        QTest::addRow("upright, width %d", width) << width << 10.03f << 3.3f << 10.03f << -5.71f;
+        QTest::addRow("upright, reversed, width %d", width) << width << 41.6f << -2.05f << 41.6f << 7.9f;
+        QTest::addRow("level, width %d", width) << width << -7.77f << 1.11f << 60.2f << 1.11f;
+        QTest::addRow("a point, width %d", width) << width << 20.5f << 0.4f << 20.5f << 0.4f;
+    }
+}
+
+// Such segments skip the stroker; they must still look as if they had not.
+void Frame::uprightAndLevelLinesCoverWhatTheStrokerWould()
+{
+    QFETCH(int, width);
+    QFETCH(float, x1);
+    QFETCH(float, y1);
+    QFETCH(float, x2);
+    QFETCH(float, y2);
+    host::PictureBox &box = picture1();
+    box.cls();
+    QImage expected = host::retainedImage(box).copy();
+    box.setDrawWidth(width);
+    box.line(x1, y1, x2, y2, host::RGB(200, 50, 10));
+
+    const host::Scale &s = box.scale();
+    QPainter p(&expected);
+    p.setPen(QPen(QColor(200, 50, 10), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawLine(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2)));
+    p.end();
+    QCOMPARE(host::retainedImage(box), expected);
+}
+
+// The painter keeps its pen between calls of one colour; a new width or a clear must not
+// leave it stale.
+void Frame::penFollowsEachWidthAndEachClear()
+{
+    host::PictureBox &box = picture1();
+    const host::Scale &s = box.scale();
+    const QColor blue(0, 0, 128);
+    auto stroke = [&](QPainter &p, int width, double x1, double y1, double x2, double y2) {
+        p.setPen(QPen(blue, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawLine(QPointF(s.toPixelX(float(x1)), s.toPixelY(float(y1))), QPointF(s.toPixelX(float(x2)), s.toPixelY(float(y2))));
+    };
+
+    box.cls();
+    QImage expected = host::retainedImage(box).copy();
+    box.setDrawWidth(4);
+    box.line(0, 0, 30, 5, darkBlue);
+    box.setDrawWidth(2);
+    box.line(0, -5, 30, -9, darkBlue);
+    (void)host::retainedImage(box); // ends the painter, as a hand-over does
+    box.line(40, 0, 70, 6, darkBlue);
+    {
+        QPainter p(&expected);
+        stroke(p, 4, 0, 0, 30, 5);
+        stroke(p, 2, 0, -5, 30, -9);
+        stroke(p, 2, 40, 0, 70, 6);
+    }
+    QCOMPARE(host::retainedImage(box), expected);
+}
+
+QTEST_MAIN(Frame)
+#include "tst_frame.moc"
