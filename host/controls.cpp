@@ -2,6 +2,7 @@
 #include "qt.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -389,6 +390,24 @@ Slider::Slider(Form &form, std::string name, QWidget *container, QWidget *slider
         if (onChange && !m_form.window().ended())
             onChange();
     });
+}
+
+void StepSlider::mousePressEvent(QMouseEvent *event)
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QPoint at = event->position().toPoint();
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    if (handle.contains(at) || groove.contains(at)) {
+        QSlider::mousePressEvent(event);
+        return;
+    }
+    QMouseEvent onGroove(event->type(), QPointF(at.x(), groove.center().y()), event->scenePosition(),
+                         event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                         event->pointingDevice());
+    QSlider::mousePressEvent(&onGroove);
+    event->setAccepted(onGroove.isAccepted());
 }
 
 int Slider::value() const { return static_cast<QSlider *>(m_slider)->value(); }

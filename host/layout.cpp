@@ -173,7 +173,7 @@ std::unique_ptr<Form> Form::fromJson(std::string_view json)
             // The thumb's travel is inset so that step 3 stands at 24% of the control's width.
             auto *container = new QWidget(parent);
             container->setAutoFillBackground(true);
-            auto *slider = new QSlider(Qt::Horizontal, container);
+            auto *slider = new StepSlider(Qt::Horizontal, container);
             slider->setStyle(sliderStyle());
             slider->setRange(o.value("min").toInt(1), o.value("max").toInt(10));
             slider->setValue(o.value("value").toInt(1));

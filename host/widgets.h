@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QSlider>
 #include <QWidget>
 
 namespace host {
@@ -77,6 +78,16 @@ protected:
 
 private:
     const QImage *m_image = nullptr;
+};
+
+// A click anywhere beside the thumb pages towards the click, as on the common trackbar; Qt's
+// own slider answers only on its thin groove, which the tick marks push to the upper half.
+class StepSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 };
 
 inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }

@@ -231,6 +231,12 @@ void TestLayout::slider()
     QTest::keyClick(s, Qt::Key_PageUp);
     QCOMPARE(slider.value(), 5);
     QCOMPARE(notes, 2);
+    // A click beside the thumb, even below the groove among the tick marks, moves one step towards it.
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 5, s->height() - 3));
+    QCOMPARE(slider.value(), 6);
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(5, s->height() / 2));
+    QCOMPARE(slider.value(), 5);
+    QCOMPARE(notes, 4);
 }
 
 void TestLayout::imageShowsOnceThePictureBoxHides()
