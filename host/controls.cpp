@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -141,6 +142,42 @@ void PictureBox::Private::fill(const QRectF &r, Color color)
         std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + area.left(), area.width(), value);
 }
 
+void PictureBox::Private::span(int y, double from, double to, QRgb value)
+{
+    const int first = std::max(int(std::ceil(from - 0.5)), 0);
+    const int last = std::min(int(std::floor(to - 0.5)), image.width() - 1);
+    if (first <= last)
+        std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + first, last - first + 1, value);
+}
+
+void PictureBox::Private::ring(QPointF centre, double radius, Color color)
+{
+    open();
+    if (image.depth() != 32) {
+        paint(color).drawEllipse(centre, radius, radius);
+        return;
+    }
+    // The pixels whose centres lie within half the pen width of the circle, row by row.
+    const double half = std::max(pen.width(), 1) / 2.0;
+    const double outer = radius + half, inner = std::max(radius - half, 0.0);
+    const QRgb value = qRgb(redOf(color), greenOf(color), blueOf(color));
+    const int top = std::max(int(std::ceil(centre.y() - outer - 0.5)), 0);
+    const int bottom = std::min(int(std::floor(centre.y() + outer - 0.5)), image.height() - 1);
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y + 0.5 - centre.y();
+        if (dy * dy > outer * outer)
+            continue;
+        const double across = std::sqrt(outer * outer - dy * dy);
+        if (dy * dy >= inner * inner) {
+            span(y, centre.x() - across, centre.x() + across, value);
+            continue;
+        }
+        const double hole = std::sqrt(inner * inner - dy * dy);
+        span(y, centre.x() - across, centre.x() - hole, value);
+        span(y, centre.x() + hole, centre.x() + across, value);
+    }
+}
+
 void PictureBox::Private::changed()
 {
     if (!updatePending && widget->isVisible()) {
@@ -221,7 +258,7 @@ void PictureBox::circle(float x, float y, float radius, Color color)
         record({.op = Call::Op::Circle, .x1 = x, .y1 = y, .x2 = radius, .color = color});
     const Scale &s = d->scale;
     const double r = radius * (s.pixelWidth / s.width);
-    d->paint(color).drawEllipse(QPointF(s.toPixelX(x), s.toPixelY(y)), r, r);
+    d->ring(QPointF(s.toPixelX(x), s.toPixelY(y)), r, color);
 }
 
 void PictureBox::setAutoRedraw(bool on)

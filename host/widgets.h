@@ -46,6 +46,10 @@ struct PictureBox::Private {
     // A solid rectangle written straight into the open painter's pixels: Qt's own fill calls
     // its row filler once a row, which costs more than an upright line two pixels wide.
     void fill(const QRectF &r, Color color);
+    // A circle outline in the pen width, filled span by span: Qt strokes a wide ellipse through
+    // its general path, which cost as much as all the rest of a frame's mechanism.
+    void ring(QPointF centre, double radius, Color color);
+    void span(int y, double from, double to, QRgb value);
     void flush()
     {
         if (painter.isActive())

@@ -71,6 +71,8 @@ private slots:
     void handOverSharesTheFrame();
     void uprightAndLevelLinesCoverWhatTheStrokerWould_data();
     void uprightAndLevelLinesCoverWhatTheStrokerWould();
+    void circlesCoverWhatTheStrokerWould_data();
+    void circlesCoverWhatTheStrokerWould();
     void penFollowsEachWidthAndEachClear();
 };
 
@@ -308,6 +310,53 @@ void Frame::uprightAndLevelLinesCoverWhatTheStrokerWould()
     p.drawLine(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2)));
     p.end();
     QCOMPARE(host::retainedImage(box), expected);
+}
+
+void Frame::circlesCoverWhatTheStrokerWould_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("radius");
+    for (int width : {1, 2, 4}) {
+        QTest::addRow("wheel, width %d", width) << width << -12.0f << 0.0f << 4.0f;
+        QTest::addRow("pin, width %d", width) << width << -9.3f << 1.37f << 0.8f;
+        QTest::addRow("at the edge, width %d", width) << width << -19.5f << -11.0f << 3.0f;
+    }
+}
+
+// Circles are filled span by span rather than stroked: only their edges may differ by a pixel.
+void Frame::circlesCoverWhatTheStrokerWould()
+{
+    QFETCH(int, width);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, radius);
+    host::PictureBox &box = picture1();
+    box.cls();
+    QImage expected = host::retainedImage(box).copy();
+    box.setDrawWidth(width);
+    box.circle(x, y, radius, host::RGB(200, 50, 10));
+    const QImage drawn = host::retainedImage(box);
+
+    const host::Scale &s = box.scale();
+    const double r = radius * (s.pixelWidth / s.width);
+    QPainter p(&expected);
+    p.setPen(QPen(QColor(200, 50, 10), width));
+    p.drawEllipse(QPointF(s.toPixelX(x), s.toPixelY(y)), r, r);
+    p.end();
+
+    const QPointF c(s.toPixelX(x), s.toPixelY(y));
+    int painted = 0;
+    for (int py = 0; py < drawn.height(); ++py)
+        for (int px = 0; px < drawn.width(); ++px) {
+            painted += expected.pixel(px, py) == qRgb(200, 50, 10);
+            if (drawn.pixel(px, py) == expected.pixel(px, py))
+                continue;
+            const double off = std::abs(std::hypot(px + 0.5 - c.x(), py + 0.5 - c.y()) - r) - width / 2.0;
+            QVERIFY2(off < 1.0, qPrintable(QString("pixel %1,%2 lies %3 off the ring").arg(px).arg(py).arg(off)));
+        }
+    QVERIFY(painted > 0);
 }
 
 // The painter keeps its pen between calls of one colour; a new width or a clear must not
