@@ -11,13 +11,17 @@ namespace {
 
 const char howToGetOne[] = "run it inside a desktop session, or under Xvfb (xvfb-run make run)";
 
+// A platform chosen by QT_QPA_PLATFORM that needs no window system, such as offscreen.
+bool otherPlatform()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return !platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland");
+}
+
 // Qt aborts when it cannot reach a display; say what is missing instead.
 bool displayNamed()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return otherPlatform() || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 // While the application object connects to the display, Qt's own messages wait here, so that
@@ -36,10 +40,9 @@ void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &
         heldBack.append({type, context.category, message});
         return;
     }
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) {
+    if (otherPlatform()) {
         std::fprintf(stderr, "horn: the Qt platform '%s' cannot start: unset QT_QPA_PLATFORM, or %s\n",
-                     platform.constData(), howToGetOne);
+                     qgetenv("QT_QPA_PLATFORM").constData(), howToGetOne);
     } else {
         const QByteArray display = qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
         std::fprintf(stderr, "horn: cannot open the display %s: %s\n", display.constData(), howToGetOne);

@@ -126,20 +126,12 @@ QPainter &PictureBox::Private::paint(Color color)
 void PictureBox::Private::fill(const QRectF &r, Color color)
 {
     open();
-    if (image.depth() != 32) {
-        painter.fillRect(r, toQColor(color));
-        return;
-    }
     // Pixel centres inside the rectangle, as the stroker counts them.
     const QRect area = QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1))
                            .intersected(image.rect());
-    if (area.isEmpty())
-        return;
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const QRgb value = qRgb(redOf(color), greenOf(color), blueOf(color));
+    const QRgb value = toQRgb(color);
     for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + area.left(), area.width(), value);
+        std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + area.left(), area.width(), value);
 }
 
 void PictureBox::Private::span(int y, double from, double to, QRgb value)
@@ -153,14 +145,10 @@ void PictureBox::Private::span(int y, double from, double to, QRgb value)
 void PictureBox::Private::ring(QPointF centre, double radius, Color color)
 {
     open();
-    if (image.depth() != 32) {
-        paint(color).drawEllipse(centre, radius, radius);
-        return;
-    }
     // The pixels whose centres lie within half the pen width of the circle, row by row.
     const double half = std::max(pen.width(), 1) / 2.0;
     const double outer = radius + half, inner = std::max(radius - half, 0.0);
-    const QRgb value = qRgb(redOf(color), greenOf(color), blueOf(color));
+    const QRgb value = toQRgb(color);
     const int top = std::max(int(std::ceil(centre.y() - outer - 0.5)), 0);
     const int bottom = std::min(int(std::floor(centre.y() + outer - 0.5)), image.height() - 1);
     for (int y = top; y <= bottom; ++y) {

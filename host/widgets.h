@@ -28,8 +28,8 @@ private:
 
 struct PictureBox::Private {
     Scale scale;
-    QImage clean; // background colour and picture, at the box's size
-    QImage image; // the retained drawing
+    QImage clean; // background colour and picture, at the box's size, always 32-bit RGB
+    QImage image; // the retained drawing, written to directly where Qt's fills are slow
     QPainter painter;
     QPen pen;
     // Handing the painter a pen costs as much as a short line; runs of one colour keep theirs.
@@ -95,6 +95,7 @@ protected:
 };
 
 inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+inline QRgb toQRgb(Color c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
 inline Color fromQColor(QColor c) { return RGB(c.red(), c.green(), c.blue()); }
 
 } // namespace host
