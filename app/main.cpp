@@ -1,5 +1,5 @@
 #include "form/form1.h"
-#include "host/qt.h"
+#include "host/application.h"
 
 #include <QApplication>
 

@@ -3,7 +3,8 @@
 // The window as the program builds it, with nothing recording its calls.
 
 #include "form/form1.h"
-#include "host/qt.h"
+#include "host/application.h"
+#include "host/inspect.h"
 
 #include <QApplication>
 

@@ -161,12 +161,12 @@ void Form1::Timer1_Timer()
     setPhase(phase + (3.14159 / 200) * n);
 }
 
-void Form1::drawAirLines(double phase, std::int16_t R, std::int16_t M)
+void Form1::drawAirLines(double angle, std::int16_t R, std::int16_t M)
 {
     Picture1.setDrawWidth(2);
     const std::int32_t n = Slider2.value();
     for (std::int16_t i = 1; i <= 95; ++i) {
-        const horn::AirLine line = horn::airLine(phase, n, i, R, M);
+        const horn::AirLine line = horn::airLine(angle, n, i, R, M);
         // The upper end is the exact negation of the lower.
         Picture1.line(line.x, line.halfHeight - 0.5, line.x, -line.halfHeight + 0.5, line.color());
     }

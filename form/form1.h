@@ -32,7 +32,8 @@ public:
     double tick[7] = {};
 
 private:
-    void drawAirLines(double phase, std::int16_t R, std::int16_t M);
+    // The frame's air lines at this crank angle, the phase from before the tick's advance.
+    void drawAirLines(double angle, std::int16_t R, std::int16_t M);
     void setPhase(double value);
 
     host::Form &m_form;

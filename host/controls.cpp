@@ -1,11 +1,8 @@
-#include "widgets.h"
-#include "qt.h"
+#include "controls_p.h"
 
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPushButton>
-#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
@@ -17,16 +14,17 @@ namespace host {
 
 // Control
 
-Control::Control(Form &form, std::string name, QWidget *widget)
-    : m_form(form), m_name(std::move(name)), m_widget(widget), m_recorder(form.recorderSlot())
+Control::Control(Form &form, std::string name, QWidget *widget) : m_form(form), m_name(std::move(name)), m_widget(widget)
 {
 }
 
 Control::~Control() = default;
 
+bool Control::recording() const { return m_form.recorder() != nullptr; }
+
 void Control::record(Call call) const
 {
-    if (Recorder *r = *m_recorder) {
+    if (Recorder *r = m_form.recorder()) {
         call.target = m_name;
         r->record(call);
     }
@@ -35,15 +33,9 @@ void Control::record(Call call) const
 Picture::Picture() = default;
 Picture::Picture(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
 
-const QImage &pictureImage(const Picture &picture)
-{
-    static const QImage none;
-    return picture.isNull() ? none : picture.data()->image;
-}
-
 // Window
 
-FormWidget::FormWidget(QColor background, QFont font) : m_background(background)
+FormWidget::FormWidget(QColor background, QFont font, WindowStyle style) : m_background(background), m_style(style)
 {
     setFont(font);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,16 +57,16 @@ void FormWidget::paintEvent(QPaintEvent *event)
     }
 }
 
-Window::Window(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget)
+Window::Window(Form &form, std::string name, FormWidget *widget) : Control(form, std::move(name), widget), m_widget(widget)
 {
-    static_cast<FormWidget *>(widget)->setPrinted(&m_printed);
+    m_widget->setPrinted(&m_printed);
 }
 
 void Window::cls()
 {
     record({.op = Call::Op::Cls});
     m_printed.clear();
-    widget()->update();
+    m_widget->update();
 }
 
 void Window::print(std::string_view text)
@@ -83,7 +75,7 @@ void Window::print(std::string_view text)
     call.text = text;
     record(call);
     m_printed.emplace_back(text);
-    widget()->update();
+    m_widget->update();
 }
 
 void Window::end()
@@ -182,8 +174,8 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
     p.drawImage(event->rect(), m_d->image, event->rect());
 }
 
-PictureBox::PictureBox(Form &form, std::string name, QWidget *widget, std::unique_ptr<Private> d)
-    : Control(form, std::move(name), widget), d(std::move(d))
+PictureBox::PictureBox(Form &form, std::string name, std::unique_ptr<Private> data)
+    : Control(form, std::move(name), data->widget), d(std::move(data))
 {
 }
 
@@ -217,18 +209,14 @@ void PictureBox::line(float x1, float y1, float x2, float y2, Color color)
         record({.op = Call::Op::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .color = color});
     const Scale &s = d->scale;
     const QPointF a(s.toPixelX(x1), s.toPixelY(y1)), b(s.toPixelX(x2), s.toPixelY(y2));
-    if ((a.x() != b.x() && a.y() != b.y()) || d->pen.capStyle() == Qt::RoundCap) {
+    if (a.x() != b.x() && a.y() != b.y()) {
         d->paint(color).drawLine(a, b);
         return;
     }
-    // Upright and level segments are the rectangles their strokes cover; filling them spares
-    // the stroker's spans row by row and a change of pen for each colour (the air lines).
+    // Upright and level segments are the rectangles their square-capped strokes cover; filling
+    // them spares the stroker's spans row by row and a change of pen for each colour (the air lines).
     const qreal half = std::max(d->pen.width(), 1) / 2.0;
-    const qreal cap = d->pen.capStyle() == Qt::SquareCap ? half : 0;
-    QRectF r = QRectF(a, b).normalized();
-    r.adjust(a.x() == b.x() ? -half : -cap, a.y() == b.y() ? -half : -cap, a.x() == b.x() ? half : cap,
-             a.y() == b.y() ? half : cap);
-    d->fill(r, color);
+    d->fill(QRectF(a, b).normalized().adjusted(-half, -half, half, half), color);
 }
 
 void PictureBox::box(float x1, float y1, float x2, float y2, Color color)
@@ -264,10 +252,10 @@ void PictureBox::setVisible(bool visible)
     Call call{.op = Call::Op::Visible};
     call.value = visible;
     record(call);
-    widget()->setVisible(visible);
+    d->widget->setVisible(visible);
 }
 
-bool PictureBox::isVisible() const { return !widget()->isHidden(); }
+bool PictureBox::isVisible() const { return !d->widget->isHidden(); }
 
 Picture PictureBox::image()
 {
@@ -276,12 +264,6 @@ Picture PictureBox::image()
 }
 
 const Scale &PictureBox::scale() const { return d->scale; }
-
-QImage retainedImage(PictureBox &box)
-{
-    box.impl().flush();
-    return box.impl().image;
-}
 
 // ImageBox
 
@@ -293,54 +275,76 @@ void ImageWidget::paintEvent(QPaintEvent *event)
     p.drawImage(event->rect(), *m_image, event->rect());
 }
 
-ImageBox::ImageBox(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget) {}
+ImageBox::ImageBox(Form &form, std::string name, ImageWidget *widget)
+    : Control(form, std::move(name), widget), m_widget(widget)
+{
+}
 
 void ImageBox::setPicture(const Picture &picture)
 {
     record({.op = Call::Op::Picture});
     m_picture = picture;
-    static_cast<ImageWidget *>(widget())->setImage(&pictureImage(m_picture));
+    m_widget->setImage(m_picture.isNull() ? nullptr : &m_picture.data()->image);
 }
 
 // TextBox
 
-TextBox::TextBox(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget) {}
+TextBox::TextBox(Form &form, std::string name, TextBoxWidget *widget)
+    : Control(form, std::move(name), widget), m_widget(widget)
+{
+}
 
 void TextBox::setBackColor(Color color)
 {
     Call call{.op = Call::Op::BackColor};
     call.color = color;
     record(call);
-    QPalette p = widget()->palette();
+    QPalette p = m_widget->palette();
     p.setColor(QPalette::Base, toQColor(color));
-    widget()->setPalette(p);
+    m_widget->setPalette(p);
 }
 
-Color TextBox::backColor() const { return fromQColor(widget()->palette().color(QPalette::Base)); }
-
-std::string TextBox::text() const { return static_cast<QLineEdit *>(widget())->text().toStdString(); }
+Color TextBox::backColor() const { return fromQColor(m_widget->palette().color(QPalette::Base)); }
 
 void TextBox::setText(std::string_view text)
 {
-    auto *edit = static_cast<QLineEdit *>(widget());
-    edit->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    m_widget->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     // A text longer than its box shows from its start, not scrolled to the cursor.
-    edit->setCursorPosition(0);
+    m_widget->setCursorPosition(0);
+}
+
+void TextBoxWidget::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A popup menu or another window takes the focus only for a while; the cursor stays.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
 }
 
 // CommandButton
 
-CommandButton::CommandButton(Form &form, std::string name, QWidget *widget) : Control(form, std::move(name), widget)
+CommandButton::CommandButton(Form &form, std::string name, ButtonWidget *widget)
+    : Control(form, std::move(name), widget), m_widget(widget)
 {
-    QObject::connect(static_cast<QPushButton *>(widget), &QPushButton::clicked, [this] {
+    QObject::connect(m_widget, &QPushButton::clicked, [this] {
         if (onClick && !m_form.window().ended())
             onClick();
     });
 }
 
-void CommandButton::click() { static_cast<QPushButton *>(widget())->click(); }
+void CommandButton::click() { m_widget->click(); }
 
-std::string CommandButton::caption() const { return static_cast<QPushButton *>(widget())->text().toStdString(); }
+void ButtonWidget::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    // Held down, Enter clicks once, as Space does.
+    if (!event->isAutoRepeat())
+        click();
+}
 
 // Timer
 
@@ -408,10 +412,10 @@ void Timer::halt()
 
 // Slider
 
-Slider::Slider(Form &form, std::string name, QWidget *container, QWidget *slider)
+Slider::Slider(Form &form, std::string name, QWidget *container, StepSlider *slider)
     : Control(form, std::move(name), container), m_slider(slider)
 {
-    QObject::connect(static_cast<QSlider *>(slider), &QSlider::valueChanged, [this] {
+    QObject::connect(m_slider, &QSlider::valueChanged, [this] {
         if (onChange && !m_form.window().ended())
             onChange();
     });
@@ -435,33 +439,14 @@ void StepSlider::mousePressEvent(QMouseEvent *event)
     event->setAccepted(onGroove.isAccepted());
 }
 
-int Slider::value() const { return static_cast<QSlider *>(m_slider)->value(); }
-void Slider::setValue(int value) { static_cast<QSlider *>(m_slider)->setValue(value); }
-int Slider::minimum() const { return static_cast<QSlider *>(m_slider)->minimum(); }
-int Slider::maximum() const { return static_cast<QSlider *>(m_slider)->maximum(); }
-
-int sliderStepPixel(const Slider &slider, int step)
-{
-    auto *s = static_cast<QSlider *>(slider.slider());
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.tickPosition = s->tickPosition();
-    option.tickInterval = s->tickInterval();
-    option.sliderPosition = step;
-    option.sliderValue = step;
-    option.rect = s->rect();
-    const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
-    return s->x() + handle.x() + handle.width() / 2;
-}
+int Slider::value() const { return m_slider->value(); }
+void Slider::setValue(int value) { m_slider->setValue(value); }
+int Slider::minimum() const { return m_slider->minimum(); }
+int Slider::maximum() const { return m_slider->maximum(); }
 
 // Form
 
 Form::Form() = default;
-
-void Form::adopt(std::unique_ptr<Control> control) { m_controls.push_back(std::move(control)); }
 
 Control *Form::find(std::string_view name) const
 {
@@ -485,6 +470,14 @@ void Form::haltTimers()
     for (const auto &c : m_controls)
         if (auto *t = dynamic_cast<Timer *>(c.get()))
             t->halt();
+}
+
+Form::~Form()
+{
+    QWidget *top = m_window ? m_window->m_widget : nullptr;
+    while (!m_controls.empty())
+        m_controls.pop_back();
+    delete top;
 }
 
 } // namespace host

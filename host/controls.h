@@ -1,7 +1,12 @@
 #pragma once
 
-// The forms layer that the window's code speaks to. No Qt type appears here: the
-// widgets behind these controls are reached only through host/qt.h.
+// The forms layer that the window's code speaks to: the controls of a window built from
+// its stored layout, and what each of them can do.
+//
+// Each control keeps the widget behind it, but only by pointer to a type that is declared
+// here and defined in the layer's private header; Qt itself appears only as the forward
+// declaration of QWidget. The window's code cannot include Qt or that header, so it can
+// reach none of them; tests look inside through host/inspect.h.
 
 #include "color.h"
 #include "recorder.h"
@@ -18,8 +23,16 @@ class QWidget;
 namespace host {
 
 class Form;
+class Loader;
+class Inspector;
+class FormWidget;
+class TextBoxWidget;
+class ButtonWidget;
+class ImageWidget;
+class StepSlider;
 
-// A stored layout that names a missing control, or one of another kind.
+// A stored layout that cannot be read, or that names a missing control, one of another
+// kind, or a key that nothing reads.
 class LayoutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -34,20 +47,20 @@ public:
     virtual ~Control();
 
     const std::string &name() const { return m_name; }
-    QWidget *widget() const { return m_widget; }
 
 protected:
     Control(Form &form, std::string name, QWidget *widget);
 
-    bool recording() const { return *m_recorder != nullptr; }
+    bool recording() const;
     void record(Call call) const;
 
     Form &m_form;
 
 private:
+    friend class Inspector;
+
     std::string m_name;
     QWidget *m_widget;
-    Recorder *const *m_recorder;
 };
 
 // A finished image, shared rather than copied when it is handed on.
@@ -58,6 +71,7 @@ public:
     Picture();
     explicit Picture(std::shared_ptr<const Data> data);
     bool isNull() const { return !m_data; }
+    // Two pictures with the same data are one image, not two copies.
     const Data *data() const { return m_data.get(); }
 
 private:
@@ -68,8 +82,6 @@ private:
 class Window : public Control {
 public:
     static constexpr std::string_view kind = "Form";
-
-    Window(Form &form, std::string name, QWidget *widget);
 
     void cls();
     void print(std::string_view text);
@@ -88,6 +100,12 @@ public:
     std::function<void()> onEnd;
 
 private:
+    friend class Loader;
+    friend class Form;
+    friend void showForm(Form &form);
+    Window(Form &form, std::string name, FormWidget *widget);
+
+    FormWidget *m_widget;
     std::vector<std::string> m_printed;
     bool m_ended = false;
 };
@@ -108,7 +126,6 @@ public:
     static constexpr std::string_view kind = "PictureBox";
     struct Private;
 
-    PictureBox(Form &form, std::string name, QWidget *widget, std::unique_ptr<Private> d);
     ~PictureBox() override;
 
     // Back to the background colour and picture.
@@ -128,9 +145,11 @@ public:
     Picture image();
     const Scale &scale() const;
 
-    Private &impl() { return *d; }
-
 private:
+    friend class Loader;
+    friend class Inspector;
+    PictureBox(Form &form, std::string name, std::unique_ptr<Private> data);
+
     std::unique_ptr<Private> d;
 };
 
@@ -139,38 +158,47 @@ class ImageBox : public Control {
 public:
     static constexpr std::string_view kind = "Image";
 
-    ImageBox(Form &form, std::string name, QWidget *widget);
-
     void setPicture(const Picture &picture);
     const Picture &picture() const { return m_picture; }
 
 private:
+    friend class Loader;
+    ImageBox(Form &form, std::string name, ImageWidget *widget);
+
+    ImageWidget *m_widget;
     Picture m_picture;
 };
 
+// A single-line text box; the user may type into it.
 class TextBox : public Control {
 public:
     static constexpr std::string_view kind = "TextBox";
 
-    TextBox(Form &form, std::string name, QWidget *widget);
-
     void setBackColor(Color color);
     Color backColor() const;
-    std::string text() const;
     void setText(std::string_view text);
+
+private:
+    friend class Loader;
+    TextBox(Form &form, std::string name, TextBoxWidget *widget);
+
+    TextBoxWidget *m_widget;
 };
 
 class CommandButton : public Control {
 public:
     static constexpr std::string_view kind = "CommandButton";
 
-    CommandButton(Form &form, std::string name, QWidget *widget);
-
     // As if the user clicked it.
     void click();
-    std::string caption() const;
 
     std::function<void()> onClick;
+
+private:
+    friend class Loader;
+    CommandButton(Form &form, std::string name, ButtonWidget *widget);
+
+    ButtonWidget *m_widget;
 };
 
 class Timer : public Control {
@@ -178,7 +206,6 @@ public:
     static constexpr std::string_view kind = "Timer";
     struct Private;
 
-    Timer(Form &form, std::string name, int interval, bool enabled);
     ~Timer() override;
 
     void setInterval(int milliseconds);
@@ -187,12 +214,16 @@ public:
     bool isEnabled() const;
     // Delivers one tick now, as the clock would, if the timer is enabled.
     void deliverTick();
-    // Stops the clock for good; used when the program ends.
-    void halt();
 
     std::function<void()> onTimer;
 
 private:
+    friend class Loader;
+    friend class Form;
+    Timer(Form &form, std::string name, int interval, bool enabled);
+    // Stops the clock for good; used when the program ends.
+    void halt();
+
     std::unique_ptr<Private> d;
 };
 
@@ -200,20 +231,23 @@ class Slider : public Control {
 public:
     static constexpr std::string_view kind = "Slider";
 
-    Slider(Form &form, std::string name, QWidget *container, QWidget *slider);
-
     int value() const;
     // Moves the thumb; the notification comes only if the position changes.
     void setValue(int value);
     int minimum() const;
     int maximum() const;
-    QWidget *slider() const { return m_slider; }
 
-    // Comes on every whole step that the position passes, also while dragging.
+    // Comes each time the position changes: once for a key or a click beside the thumb, and
+    // while dragging, each time the thumb settles on a new step. A quick drag can jump over
+    // steps; the notification then comes once, at the step where the thumb lands.
     std::function<void()> onChange;
 
 private:
-    QWidget *m_slider;
+    friend class Loader;
+    friend class Inspector;
+    Slider(Form &form, std::string name, QWidget *container, StepSlider *slider);
+
+    StepSlider *m_slider;
 };
 
 // A window built from a stored layout, with its controls found by name.
@@ -243,16 +277,12 @@ public:
     // Lets the recorder see an assignment to one of the form's own variables.
     void noteAssignment(std::string_view variable, double value) const;
 
-    const std::vector<std::unique_ptr<Control>> &controls() const { return m_controls; }
+private:
+    friend class Loader;
+    friend class Window;
+    Form();
     // Stops every timer; the application decides what ending means beyond that.
     void haltTimers();
-
-    Form();
-    Recorder *const *recorderSlot() const { return &m_recorder; }
-    void adopt(std::unique_ptr<Control> control);
-    void setWindow(Window *window) { m_window = window; }
-
-private:
     Control *find(std::string_view name) const;
 
     std::vector<std::unique_ptr<Control>> m_controls;

@@ -4,7 +4,7 @@
 //   start | stop | exit | slider N | tick [K]
 
 #include "form/form1.h"
-#include "host/qt.h"
+#include "host/application.h"
 
 #include <QApplication>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "form/form1.h"
-#include "host/qt.h"
+#include "host/application.h"
+#include "host/inspect.h"
 
 #include <memory>
 #include <vector>

@@ -246,9 +246,9 @@ void ChartTest::onlyTheLatestMarkerStays()
 void ChartTest::chartAndCreditLineSurviveRepaint()
 {
     Fixture fx;
-    QWidget *window = fx.form->window().widget();
-    const QRect title = fx.control<host::TextBox>("Text1").widget()->geometry();
-    const QRect picture = picture2(fx).widget()->geometry();
+    QWidget *window = host::widgetOf(fx.form->window());
+    const QRect title = host::widgetOf(fx.control<host::TextBox>("Text1"))->geometry();
+    const QRect picture = host::widgetOf(picture2(fx))->geometry();
     const QPoint chartSpot = picture.topLeft() + chartPixel(std::log10(15.0), std::sqrt(1 - 1 / 225.0));
 
     // Black pixels in the top band right of the heading: the credit line's letters.

@@ -203,7 +203,7 @@ void Frame::advance()
 void Frame::readsTheStepAfreshEachTick()
 {
     start(2);
-    auto *slider = f->control<host::Slider>("Slider2").slider();
+    auto *slider = host::sliderOf(f->control<host::Slider>("Slider2"));
     {
         const QSignalBlocker quiet(slider);
         f->control<host::Slider>("Slider2").setValue(7);

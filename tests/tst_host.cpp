@@ -183,6 +183,19 @@ void TestHost::layoutErrorsNameTheControl_data()
     QTest::newRow("wrong kind") << R"("name": "Image1", "kind": "Image")" << R"("name": "Image1", "kind": "TextBox")"
                                 << "control Image1 is not a Image";
     QTest::newRow("unknown kind") << R"("kind": "Slider")" << R"("kind": "Gauge")" << "Slider2 is of unknown kind Gauge";
+    QTest::newRow("unknown container") << R"("name": "Text4", "kind": "TextBox", "container": "Picture2")"
+                                       << R"("name": "Text4", "kind": "TextBox", "container": "Picture9")"
+                                       << "Text4 lies in an unknown container";
+    QTest::newRow("missing picture") << R"("equations.bmp")" << R"("equation.bmp")"
+                                     << "picture :/layout/equation.bmp of Picture3 is missing";
+    QTest::newRow("malformed") << R"("controls": [)" << R"("controls": [,)" << "layout: illegal value";
+    QTest::newRow("unknown key") << R"("tabIndex": 12)" << R"("tabindex": 12)" << "control Text7 has the unknown key tabindex";
+    QTest::newRow("unknown key of the window") << R"("caption": "Form1")" << R"("title": "Form1")"
+                                               << "Form1 has the unknown key title";
+    QTest::newRow("unknown key of a font") << R"("weight": 400)" << R"("bold": false)" << "Form1 font has the unknown key bold";
+    QTest::newRow("unknown key of a scale") << R"("scale": {"left": -20)" << R"("scale": {"x": -20)"
+                                            << "Picture1 scale has the unknown key x";
+    QTest::newRow("unknown window state") << R"("windowState": 2)" << R"("windowState": 1)" << "unknown window state 1";
 }
 
 void TestHost::layoutErrorsNameTheControl()

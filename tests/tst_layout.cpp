@@ -60,10 +60,10 @@ void TestLayout::controlPlaces()
     QFETCH(QString, container);
     QFETCH(QRect, rect);
     Fixture f;
-    QWidget *w = f.form->control<host::Control>(name.toStdString()).widget();
+    QWidget *w = host::widgetOf(f.form->control<host::Control>(name.toStdString()));
     QCOMPARE(w->geometry(), rect);
-    QWidget *parent = container.isEmpty() ? f.form->window().widget()
-                                          : f.form->control<host::Control>(container.toStdString()).widget();
+    QWidget *parent = container.isEmpty() ? host::widgetOf(f.form->window())
+                                          : host::widgetOf(f.form->control<host::Control>(container.toStdString()));
     QCOMPARE(w->parentWidget(), parent);
 }
 
@@ -72,8 +72,8 @@ void TestLayout::stackingOrder()
     Fixture f;
     // Children are painted in order, so the last child lies on top.
     auto below = [&](const char *lower, const char *upper) {
-        QWidget *a = f.form->control<host::Control>(lower).widget();
-        QWidget *b = f.form->control<host::Control>(upper).widget();
+        QWidget *a = host::widgetOf(f.form->control<host::Control>(lower));
+        QWidget *b = host::widgetOf(f.form->control<host::Control>(upper));
         const QObjectList &kids = a->parentWidget()->children();
         return kids.indexOf(a) < kids.indexOf(b);
     };
@@ -83,7 +83,7 @@ void TestLayout::stackingOrder()
     QVERIFY(below("Text2", "Text3"));
     QVERIFY(below("Text3", "Text4"));
     // Where they overlap, the label boxes show over the chart and the slider over the animation.
-    QWidget *window = f.form->window().widget();
+    QWidget *window = host::widgetOf(f.form->window());
     QCOMPARE(window->childAt(510, 180)->objectName(), "Text6");
     QCOMPARE(window->childAt(300, 550)->parentWidget()->objectName(), "Slider2");
     QCOMPARE(window->childAt(465, 100)->objectName(), "Picture2");
@@ -94,9 +94,10 @@ void TestLayout::tabOrder()
     Fixture f;
     const char *order[] = {"Picture1", "Picture2", "Slider2", "Text1", "Picture3", "終了", "開始", "Command2",
                            "Text2", "Text3", "Text4", "Text6", "Text7", "Text5"};
-    auto focusTarget = [&](const char *name) {
-        QWidget *w = f.form->control<host::Control>(name).widget();
-        return w->focusProxy() ? w->focusProxy() : w;
+    auto focusTarget = [&](const char *name) -> QWidget * {
+        if (std::string_view(name) == "Slider2")
+            return host::sliderOf(f.control<host::Slider>(name));
+        return host::widgetOf(f.form->control<host::Control>(name));
     };
     for (size_t i = 1; i < std::size(order); ++i) {
         QWidget *next = focusTarget(order[i - 1])->nextInFocusChain();
@@ -104,7 +105,7 @@ void TestLayout::tabOrder()
             next = next->nextInFocusChain();
         QVERIFY2(next == focusTarget(order[i]), order[i]);
     }
-    QCOMPARE(f.form->window().widget()->focusWidget(), focusTarget("Picture1"));
+    QCOMPARE(host::widgetOf(f.form->window())->focusWidget(), focusTarget("Picture1"));
 }
 
 void TestLayout::loadRecoloursTheLabels()
@@ -120,7 +121,7 @@ void TestLayout::loadRecoloursTheLabels()
     }
     QCOMPARE(f.control<host::TextBox>("Text5").backColor(), host::RGB(192, 255, 255));
     // On screen, not only in the palette.
-    QWidget *window = f.form->window().widget();
+    QWidget *window = host::widgetOf(f.form->window());
     const QImage shot = window->grab().toImage();
     QCOMPARE(shot.pixel(520, 166), qRgb(228, 255, 189));
     QCOMPARE(shot.pixel(460 + 320, 46 + 298), qRgb(228, 255, 189));
@@ -149,7 +150,7 @@ void TestLayout::textsAndFonts()
     QFETCH(QString, text);
     QFETCH(int, pixels);
     Fixture f;
-    QWidget *w = f.form->control<host::Control>(name.toStdString()).widget();
+    QWidget *w = host::widgetOf(f.form->control<host::Control>(name.toStdString()));
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         QCOMPARE(edit->text(), text);
     else
@@ -161,12 +162,12 @@ void TestLayout::textsAndFonts()
 void TestLayout::labelsFitTheirBoxes()
 {
     Fixture f;
-    QWidget *window = f.form->window().widget();
+    QWidget *window = host::widgetOf(f.form->window());
     window->resize(800, 605);
     const QImage shot = window->grab().toImage();
     // The face's widths place the labels: every inked column of each stored text shows.
     for (const char *name : {"Text1", "Text2", "Text3", "Text4", "Text6", "Text7"}) {
-        auto *edit = qobject_cast<QLineEdit *>(f.form->control<host::Control>(name).widget());
+        auto *edit = qobject_cast<QLineEdit *>(host::widgetOf(f.form->control<host::Control>(name)));
         QCOMPARE(edit->cursorPosition(), 0);
         QVERIFY(edit->font().stretch() == QFont::AnyStretch || edit->font().stretch() >= 90);
         const QRect box(edit->mapTo(window, QPoint(0, 0)), edit->size());
@@ -206,7 +207,7 @@ void TestLayout::fontIsJapanese()
 {
     Fixture f;
     QVERIFY(!host::resolvedFontFace().isEmpty());
-    QWidget *heading = f.form->control<host::Control>("Text1").widget();
+    QWidget *heading = host::widgetOf(f.form->control<host::Control>("Text1"));
     const QFontInfo info(heading->font());
     QCOMPARE(info.family(), host::resolvedFontFace());
     QVERIFY(QFontMetrics(heading->font()).inFont(QChar(u'周')));
@@ -219,7 +220,7 @@ void TestLayout::slider()
     QCOMPARE(slider.minimum(), 1);
     QCOMPARE(slider.maximum(), 10);
     QCOMPARE(slider.value(), 1);
-    auto *s = qobject_cast<QSlider *>(slider.slider());
+    auto *s = qobject_cast<QSlider *>(host::sliderOf(slider));
     QCOMPARE(s->orientation(), Qt::Horizontal);
     QCOMPARE(s->pageStep(), 1);
     // Step 3 lies under the cut-off mark painted 86 pixels in from the slider's left edge.
@@ -242,7 +243,7 @@ void TestLayout::slider()
 void TestLayout::imageShowsOnceThePictureBoxHides()
 {
     Fixture f;
-    QWidget *window = f.form->window().widget();
+    QWidget *window = host::widgetOf(f.form->window());
     QCOMPARE(window->childAt(400, 400)->objectName(), "Picture1");
     f.control<host::PictureBox>("Picture1").setVisible(false);
     QCOMPARE(window->childAt(400, 400)->objectName(), "Image1");

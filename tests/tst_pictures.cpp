@@ -308,9 +308,9 @@ void tst_pictures::chartKeepsClearOfAxisAndLabels()
     QCOMPARE(inkIn(image, QRect(QPoint(inside.left(), 224), inside.bottomRight()), ground), QRect());
 
     Fixture fx;
-    QWidget *chart = fx.control<host::PictureBox>("Picture2").widget();
+    QWidget *chart = host::widgetOf(fx.control<host::PictureBox>("Picture2"));
     for (const char *name : {"Text4", "Text6", "Text7", "Text2", "Text3"}) {
-        QWidget *label = fx.control<host::TextBox>(name).widget();
+        QWidget *label = host::widgetOf(fx.control<host::TextBox>(name));
         const QRect over(label->mapTo(chart->window(), QPoint(0, 0)) - chart->mapTo(chart->window(), QPoint(0, 0)),
                          label->size());
         QVERIFY2(inside.intersects(over), name);
@@ -340,10 +340,10 @@ void tst_pictures::cutOffMarkStandsOverStepThree()
 {
     Fixture fx;
     const host::Slider &slider = fx.control<host::Slider>("Slider2");
-    QWidget *canvas = fx.control<host::PictureBox>("Picture1").widget();
-    const int left = slider.widget()->x() - canvas->x();
+    QWidget *canvas = host::widgetOf(fx.control<host::PictureBox>("Picture1"));
+    const int left = host::widgetOf(slider)->x() - canvas->x();
     QCOMPARE(left, pictures::sliderLeft);
-    QCOMPARE(slider.widget()->y() - canvas->y(), 178);
+    QCOMPARE(host::widgetOf(slider)->y() - canvas->y(), 178);
     const int tip = left + host::sliderStepPixel(slider, 3);
     QCOMPARE(pictures::cutOffTipColumn, tip);
 
@@ -403,13 +403,13 @@ void tst_pictures::storedFilesAreWhatIsDrawn()
 void tst_pictures::whiteStripsOnTheWindow()
 {
     Fixture fx;
-    QWidget *window = fx.form->window().widget();
+    QWidget *window = host::widgetOf(fx.form->window());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QImage shot = window->grab().toImage();
     const QRgb white = qRgb(255, 255, 255);
     auto origin = [&](const char *box) {
-        return fx.control<host::PictureBox>(box).widget()->mapTo(window, QPoint(0, 0));
+        return host::widgetOf(fx.control<host::PictureBox>(box))->mapTo(window, QPoint(0, 0));
     };
     auto all = [&](QRect area, QRgb expected) {
         for (int y = area.top(); y <= area.bottom(); ++y)

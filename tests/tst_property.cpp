@@ -120,7 +120,7 @@ private:
 // One run's events, applied to the window and to the model side by side.
 class Run {
 public:
-    Run(Fixture &f, quint32 seed) : f(f), random(seed) {}
+    Run(Fixture &fixture, quint32 seed) : f(fixture), random(seed) {}
 
     // Applies one random event; false when a check failed (the reason is in failure).
     bool step(bool allowExit)
@@ -249,7 +249,7 @@ private:
             to = 10;
             break;
         }
-        QTest::keyClick(f.control<host::Slider>("Slider2").slider(), k.key);
+        QTest::keyClick(host::sliderOf(f.control<host::Slider>("Slider2")), k.key);
         const bool moves = to != model.step;
         model.step = to;
         if (moves)
@@ -273,9 +273,9 @@ private:
             for (int i = random.bounded(1, 8); i > 0; --i)
                 keys += QChar(u"0123456789. fc/"[random.bounded(15)]);
             note(QString("type \"%1\" into %2").arg(keys, name));
-            QTest::keyClicks(box.widget(), keys);
+            QTest::keyClicks(host::widgetOf(box), keys);
             if (random.bounded(3) == 0)
-                QTest::keyClick(box.widget(), Qt::Key_Backspace);
+                QTest::keyClick(host::widgetOf(box), Qt::Key_Backspace);
         }
         return check(0, 0);
     }

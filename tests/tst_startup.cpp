@@ -1,6 +1,6 @@
 // The program itself, started where it cannot run as it should: no display, no Japanese face.
 
-#include "host/qt.h"
+#include "host/application.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

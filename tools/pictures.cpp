@@ -30,7 +30,7 @@ constexpr int caption = 22;
 constexpr int smallO = 20; // the o of Zo and So
 constexpr int formula = 25;
 constexpr int script = 17;
-constexpr int exponent = 20;
+constexpr int superscript = 20;
 constexpr int scriptOfScript = 14;
 
 // ---- Lettering and marks, each cropped to its ink ----
@@ -158,19 +158,20 @@ Box italicF(const QColor &colour = black)
 
 // ---- Formula layout ----
 
-struct Part {
+// One piece of lettering in a row, with the blank before it and its height on the line.
+struct Placed {
     Box box;
-    int gap = 0;          // blank columns before the part
+    int gap = 0;          // blank columns before the piece
     int lower = 0;        // how far its baseline lies below the row's (negative: raised)
     int stretch = 0;      // the gap's share, by weight, of any width the row is given
 };
 
-// Parts side by side on one baseline. Given a width, the stretching gaps share out the
+// Pieces side by side on one baseline. Given a width, the stretching gaps share out the
 // difference so that the ink is exactly that wide.
-Box row(std::vector<Part> parts, int width = 0)
+Box row(std::vector<Placed> parts, int width = 0)
 {
     int natural = 0, stretching = 0;
-    for (const Part &part : parts) {
+    for (const Placed &part : parts) {
         natural += part.gap + part.box.width();
         stretching += part.stretch;
     }
@@ -178,7 +179,7 @@ Box row(std::vector<Part> parts, int width = 0)
         int extra = width - natural;
         if (extra && !stretching)
             throw std::logic_error("pictures: a row without stretching gaps cannot change its width");
-        for (Part &part : parts)
+        for (Placed &part : parts)
             if (part.stretch) {
                 const int share = extra * part.stretch / stretching;
                 part.gap += share;
@@ -189,7 +190,7 @@ Box row(std::vector<Part> parts, int width = 0)
             }
     }
     int ascent = 0, descent = 0, total = 0;
-    for (const Part &part : parts) {
+    for (const Placed &part : parts) {
         ascent = std::max(ascent, part.box.ascent() - part.lower);
         descent = std::max(descent, part.box.descent() + part.lower);
         total += part.gap + part.box.width();
@@ -197,7 +198,7 @@ Box row(std::vector<Part> parts, int width = 0)
     QImage image = blank(total, ascent + descent);
     QPainter p(&image);
     int x = 0;
-    for (const Part &part : parts) {
+    for (const Placed &part : parts) {
         x += part.gap;
         p.drawImage(x, ascent + part.lower - part.box.ascent(), part.box.ink);
         x += part.box.width();
@@ -377,8 +378,8 @@ struct Faces {
     QFont main = face(formula);
     QFont slanted = face(formula, true);
     QFont small = face(script);
-    QFont raised = face(exponent);
-    QFont raisedSlanted = face(exponent, true);
+    QFont raised = face(superscript);
+    QFont raisedSlanted = face(superscript, true);
     QFont tiny = face(scriptOfScript);
     int axis = axisOf(main);
 };
@@ -420,7 +421,7 @@ Box equations1(const Faces &f)
     auto d = [&](const QColor &c) { return glyphs("d", f.main, c); };
     auto x = [&](const QColor &c) { return glyphs("x", f.main, c); };
     auto phi = [&](const QColor &c) { return glyphs("Φ", f.main, c); };
-    auto square = [&](const QColor &c) { return Part{glyphs("2", f.small, c), 1, -raise}; };
+    auto square = [&](const QColor &c) { return Placed{glyphs("2", f.small, c), 1, -raise}; };
 
     const Box second = fraction(row({{d(black)}, square(black), {phi(black), 2}}),
                                 row({{d(black)}, {x(black), 2}, square(black)}), 3, 3, 2, f.axis, black, 4);

@@ -1,30 +1,55 @@
 #pragma once
 
-// The widgets behind the controls; private to the forms layer.
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the forms layer's interface. It exists for the layer's own
+// sources (controls, loader, application) and may change without notice. The window's
+// code uses host/controls.h; the program, tests and tools host/application.h and
+// host/inspect.h.
+//
 
 #include "controls.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPen>
+#include <QPushButton>
 #include <QSlider>
 #include <QWidget>
 
 namespace host {
 
+struct Picture::Data {
+    QImage image;
+};
+
+// How the window shows itself, as its layout says.
+struct WindowStyle {
+    bool border = true;
+    bool maximized = false;
+    bool inTaskbar = true;
+};
+
 // The window's surface: its background and the lines printed on it.
 class FormWidget : public QWidget {
 public:
-    FormWidget(QColor background, QFont font);
+    FormWidget(QColor background, QFont font, WindowStyle style);
     void setPrinted(const std::vector<std::string> *lines) { m_lines = lines; }
+    const WindowStyle &windowStyle() const { return m_style; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_background;
+    WindowStyle m_style;
     const std::vector<std::string> *m_lines = nullptr;
 };
+
+class PictureBoxWidget;
 
 struct PictureBox::Private {
     Scale scale;
@@ -37,7 +62,7 @@ struct PictureBox::Private {
     Color penColour = 0;
     bool autoRedraw = false;
     bool updatePending = false;
-    QWidget *widget = nullptr;
+    PictureBoxWidget *widget = nullptr;
 
     // One painter stays open across calls; it ends whenever the image is handed out.
     QPainter &open();
@@ -84,8 +109,28 @@ private:
     const QImage *m_image = nullptr;
 };
 
-// A click anywhere beside the thumb pages towards the click, as on the common trackbar; Qt's
-// own slider answers only on its thin groove, which the tick marks push to the upper half.
+// A borderless line edit used as a label as often as for typing.
+class TextBoxWidget : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    // Tabbing in selects the whole text and puts the cursor at its end, which scrolls a text
+    // that fills its box; once the focus has gone the text shows from its start again.
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// Enter presses the focused button, as Space does.
+class ButtonWidget : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A click anywhere beside the thumb pages towards the click; Qt's own slider answers only on
+// its thin groove, which the tick marks push to the upper half.
 class StepSlider : public QSlider {
 public:
     using QSlider::QSlider;
