@@ -4,7 +4,6 @@
 
 #include "form/form1.h"
 #include "host/application.h"
-#include "host/inspect.h"
 
 #include <QApplication>
 

@@ -31,7 +31,7 @@ const QImage &pictureImage(const Picture &picture)
     return picture.isNull() ? none : picture.data()->image;
 }
 
-int sliderStepPixel(const Slider &slider, int step)
+QRect sliderThumb(const Slider &slider, int step)
 {
     const QSlider *s = sliderOf(slider);
     QStyleOptionSlider option;
@@ -43,9 +43,13 @@ int sliderStepPixel(const Slider &slider, int step)
     option.tickInterval = s->tickInterval();
     option.sliderPosition = step;
     option.sliderValue = step;
-    option.rect = s->rect();
-    const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
-    return s->x() + handle.x() + handle.width() / 2;
+    return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
+}
+
+int sliderStepPixel(const Slider &slider, int step)
+{
+    const QRect thumb = sliderThumb(slider, step);
+    return sliderOf(slider)->x() + thumb.x() + thumb.width() / 2;
 }
 
 } // namespace host

@@ -18,6 +18,8 @@ QSlider *sliderOf(const Slider &slider);
 QImage retainedImage(PictureBox &box);
 const QImage &pictureImage(const Picture &picture);
 
+// The slider's thumb at a step, in the slider's own pixels.
+QRect sliderThumb(const Slider &slider, int step);
 // The horizontal pixel of a slider step's thumb centre, from the control's left edge.
 int sliderStepPixel(const Slider &slider, int step);
 

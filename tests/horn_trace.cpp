@@ -3,6 +3,7 @@
 //
 //   start | stop | exit | slider N | tick [K]
 
+#include "events.h"
 #include "form/form1.h"
 #include "host/application.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -38,43 +38,20 @@ int main(int argc, char *argv[])
     Printer printer;
     form->setRecorder(&printer);
     Form1 form1(*form);
-    auto &slider = form->control<host::Slider>("Slider2");
-    auto &timer = form->control<host::Timer>("Timer1");
-    std::printf("Slider2 Value %d\n", slider.value());
+    std::printf("Slider2 Value %d\n", form->control<host::Slider>("Slider2").value());
     form->window().load();
 
     std::string line;
     int lineNumber = 0;
     while (!form->window().ended() && std::getline(std::cin, line)) {
         ++lineNumber;
-        std::istringstream in(line);
-        std::string event;
-        if (!(in >> event))
-            continue;
-        if (event == "start") {
-            form->control<host::CommandButton>("開始").click();
-        } else if (event == "stop") {
-            form->control<host::CommandButton>("Command2").click();
-        } else if (event == "exit") {
-            form->control<host::CommandButton>("終了").click();
-        } else if (event == "slider") {
-            int n = 0;
-            if (!(in >> n) || n < slider.minimum() || n > slider.maximum()) {
-                std::fprintf(stderr, "horn-trace: line %d: slider takes a step from %d to %d\n", lineNumber,
-                             slider.minimum(), slider.maximum());
-                return 2;
-            }
-            slider.setValue(n);
-        } else if (event == "tick") {
-            long k = 1;
-            if (!(in >> k))
-                k = 1;
-            for (long i = 0; i < k; ++i)
-                timer.deliverTick();
-        } else {
-            std::fprintf(stderr, "horn-trace: line %d: unknown event '%s'\n", lineNumber, event.c_str());
+        const events::Parsed parsed = events::parse(line, *form);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "horn-trace: line %d: %s\n", lineNumber, parsed.error.c_str());
             return 2;
         }
+        if (parsed.event)
+            events::apply(*parsed.event, *form);
     }
     std::fflush(stdout);
     return 0;

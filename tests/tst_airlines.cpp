@@ -18,12 +18,9 @@ class AirLines : public QObject {
     // The air lines of the one frame drawn at this step and crank angle, line 1 first.
     std::vector<Call> frame(int step, double phase)
     {
-        f->control<host::Slider>("Slider2").setValue(step);
-        f->control<host::CommandButton>("開始").click();
+        f->start(step);
         f->form1->phase = phase;
-        f->log.calls.clear();
-        f->control<host::Timer>("Timer1").deliverTick();
-        const auto &calls = f->log.calls;
+        const auto &calls = f->tick();
         auto it = std::find_if(calls.begin(), calls.end(),
                                [](const Call &c) { return c.op == Call::Op::DrawWidth && c.value == 2; });
         std::vector<Call> lines;
@@ -91,7 +88,7 @@ void AirLines::examples_data()
             << r.step << r.line << r.x0 << r.y0 << r.colour0 << r.x1 << r.y1 << r.colour1;
 }
 
-// Positions to the four decimals given; colours exactly.
+// Positions to four decimals; colours exactly.
 void AirLines::examples()
 {
     QFETCH(int, step);

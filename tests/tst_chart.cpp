@@ -17,10 +17,6 @@ const Color brightRed = RGB(255, 0, 0);
 const Color darkMagenta = RGB(128, 0, 128);
 const Color darkGreen = RGB(0, 128, 0);
 
-// 2 + 14 + 1 + 758: Cls, pen width, axes with ticks and marker, pen width again, the two curves.
-constexpr int chartCalls = 775;
-constexpr int passes = 379;
-
 // The chart's pixel for a point at x with value v: 165.5 pixels a unit across, 216.5 down.
 QPoint chartPixel(double x, double v)
 {
@@ -44,14 +40,6 @@ QString mismatch(const Call &call, float x1, float y1, float x2, float y2, Color
     if (got == want && call.op == Call::Op::Line)
         return {};
     return QString::fromStdString(got + ", expected " + want);
-}
-
-QStringList formatted(const std::vector<Call> &calls)
-{
-    QStringList lines;
-    for (const Call &c : calls)
-        lines << QString::fromStdString(host::formatCall(c));
-    return lines;
 }
 
 host::Slider &slider(Fixture &fx) { return fx.control<host::Slider>("Slider2"); }
@@ -114,11 +102,11 @@ void ChartTest::steps()
     // The slider and the start button draw the same chart.
     QCOMPARE(bySlider, formatted(calls));
 
-    QVERIFY(int(calls.size()) > chartCalls);
-    QCOMPARE(calls[chartCalls].target, std::string_view("Form1"));
-    QCOMPARE(calls[0].op, Call::Op::Cls);
-    QCOMPARE(calls[0].target, std::string_view("Picture2"));
-    for (int i : {1, 16}) {
+    QVERIFY(calls.size() > chart::size);
+    QCOMPARE(calls[chart::size].target, std::string_view("Form1"));
+    QCOMPARE(calls[chart::cls].op, Call::Op::Cls);
+    QCOMPARE(calls[chart::cls].target, std::string_view("Picture2"));
+    for (size_t i : {chart::axesWidth, chart::curvesWidth}) {
         QCOMPARE(calls[i].op, Call::Op::DrawWidth);
         QCOMPARE(calls[i].target, std::string_view("Picture2"));
         QCOMPARE(calls[i].value, 3);
@@ -126,19 +114,21 @@ void ChartTest::steps()
 
     // Axes, value ticks, frequency ticks at log10 of 1, 2, 3, 5, 10 and 20.
     QString wrong;
-    wrong += mismatch(calls[2], -0.2f, 0, 1.3f, 0, darkBlue);
-    wrong += mismatch(calls[3], -0.2f, 0, -0.2f, -1, darkBlue);
+    wrong += mismatch(calls[chart::frequencyAxis], -0.2f, 0, 1.3f, 0, darkBlue);
+    wrong += mismatch(calls[chart::valueAxis], -0.2f, 0, -0.2f, -1, darkBlue);
     const float valueTicks[] = {-0.2f, -0.4f, -0.6f, -0.8f, -1.0f};
-    for (int i = 0; i < 5; ++i)
-        wrong += mismatch(calls[4 + i], -0.2f, valueTicks[i], -0.16f, valueTicks[i], darkBlue);
+    static_assert(std::size(valueTicks) == chart::valueTicks.size());
+    for (size_t i = 0; i < chart::valueTicks.size(); ++i)
+        wrong += mismatch(calls[chart::valueTicks.first + i], -0.2f, valueTicks[i], -0.16f, valueTicks[i], darkBlue);
     const double ticks[] = {1, 2, 3, 5, 10, 20};
-    for (int i = 0; i < 6; ++i) {
+    static_assert(std::size(ticks) == chart::frequencyTicks.size());
+    for (size_t i = 0; i < chart::frequencyTicks.size(); ++i) {
         const float x = float(std::log10(ticks[i]));
-        wrong += mismatch(calls[9 + i], x, 0, x, -0.05f, darkBlue);
+        wrong += mismatch(calls[chart::frequencyTicks.first + i], x, 0, x, -0.05f, darkBlue);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
-    const Call &m = calls[15];
+    const Call &m = calls[chart::marker];
     const float markerX = step > 2 ? float(std::log10(step - 2)) : float(marker);
     wrong = mismatch(m, markerX, 0, markerX, -1.03f, brightRed);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -147,12 +137,12 @@ void ChartTest::steps()
     // Each pass k joins the previous point to f = 1.05 + 0.05k; the first starts at the cut-off.
     // The real part starts at -0: the negation of the cut-off's exact 0.
     float px = 0, pim = -1, pre = -0.0f;
-    for (int k = 0; k < passes; ++k) {
+    for (size_t k = 0; k < chart::passes; ++k) {
         const double f = 1.05 + 0.05 * k;
         const float x = float(std::log10(f));
         const float im = float(-(1 / f));
         const float re = float(-std::sqrt(1 - 1 / (f * f)));
-        const int at = 17 + 2 * k;
+        const size_t at = chart::segment(k);
         wrong = mismatch(calls[at], px, pim, x, im, darkMagenta) + mismatch(calls[at + 1], px, pre, x, re, darkGreen);
         QVERIFY2(wrong.isEmpty(), qPrintable(QString("pass %1: %2").arg(k + 1).arg(wrong)));
         px = x;
@@ -160,16 +150,16 @@ void ChartTest::steps()
         pre = re;
     }
 
-    const Call &firstIm = calls[17], &firstRe = calls[18];
+    const Call &firstIm = calls[chart::curves.first], &firstRe = calls[chart::curves.first + 1];
     QVERIFY(std::abs(firstIm.x2 - 0.02119) < 5e-6);
     QVERIFY(std::abs(firstIm.y2 + 0.95238) < 5e-6);
     QVERIFY(std::abs(firstRe.y2 + 0.30491) < 5e-6);
-    const Call &lastIm = calls[chartCalls - 2], &lastRe = calls[chartCalls - 1];
+    const Call &lastIm = calls[chart::curves.end - 2], &lastRe = calls[chart::curves.end - 1];
     QVERIFY(std::abs(lastIm.x2 - 1.29994) < 5e-6);
     QVERIFY(std::abs(lastIm.y2 + 0.05013) < 5e-6);
     QVERIFY(std::abs(lastRe.y2 + 0.99874) < 5e-6);
     // The curves stop short of the tick of 20.
-    QVERIFY(lastIm.x2 < calls[14].x1);
+    QVERIFY(lastIm.x2 < calls[chart::frequencyTicks.end - 1].x1);
 }
 
 void ChartTest::pixels_data()

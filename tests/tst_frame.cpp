@@ -35,23 +35,10 @@ class Frame : public QObject {
 
     std::unique_ptr<Fixture> f;
 
-    host::Timer &timer() { return f->control<host::Timer>("Timer1"); }
     host::PictureBox &picture1() { return f->control<host::PictureBox>("Picture1"); }
     host::ImageBox &image1() { return f->control<host::ImageBox>("Image1"); }
-
-    void start(int step)
-    {
-        f->control<host::Slider>("Slider2").setValue(step);
-        f->control<host::CommandButton>("開始").click();
-    }
-
-    // The calls of one tick.
-    const std::vector<Call> &tick()
-    {
-        f->log.calls.clear();
-        timer().deliverTick();
-        return f->log.calls;
-    }
+    void start(int step) { f->start(step); }
+    const std::vector<Call> &tick() { return f->tick(); }
 
 private slots:
     void initTestCase() { setUpTestApplication(); }
@@ -68,6 +55,7 @@ private slots:
     void readsTheStepAfreshEachTick();
     void restartPutsTheCrankBackAtZero();
     void pixelsOfTheShownFrame();
+    void handOverSharesTheFrame_data();
     void handOverSharesTheFrame();
     void uprightAndLevelLinesCoverWhatTheStrokerWould_data();
     void uprightAndLevelLinesCoverWhatTheStrokerWould();
@@ -83,22 +71,23 @@ void Frame::callsOfOneFrame()
     const std::vector<Call> calls = tick();
 
     std::vector<Op> expected = {Op::DrawWidth, Op::Cls, Op::Circle, Op::Circle, Op::Line, Op::Line, Op::Box};
-    expected.insert(expected.end(), 198, Op::Line);
+    expected.insert(expected.end(), frame::walls.size(), Op::Line);
     expected.push_back(Op::DrawWidth);
-    expected.insert(expected.end(), 95, Op::Line);
+    expected.insert(expected.end(), frame::airLines.size(), Op::Line);
     expected.push_back(Op::Picture);
     expected.push_back(Op::Assign);
+    QCOMPARE(expected.size(), frame::size);
     QCOMPARE(calls.size(), expected.size());
     for (size_t k = 0; k < calls.size(); ++k)
         QVERIFY2(calls[k].op == expected[k], qPrintable(QString("call %1: %2").arg(k).arg(host::formatCall(calls[k]).c_str())));
 
-    QCOMPARE(calls[0].value, 4);
-    QCOMPARE(calls[205].value, 2);
-    for (size_t k = 0; k < 301; ++k)
+    QCOMPARE(calls[frame::mechanismWidth].value, 4);
+    QCOMPARE(calls[frame::airWidth].value, 2);
+    for (size_t k = 0; k < frame::handOver; ++k)
         QCOMPARE(calls[k].target, "Picture1");
-    QCOMPARE(calls[301].target, "Image1");
-    QCOMPARE(calls[302].target, "phase");
-    for (size_t k = 7; k < 205; ++k)
+    QCOMPARE(calls[frame::handOver].target, "Image1");
+    QCOMPARE(calls[frame::phase].target, "phase");
+    for (size_t k = frame::walls.first; k < frame::walls.end; ++k)
         QCOMPARE(calls[k].color, darkBlue);
 }
 
@@ -124,7 +113,8 @@ void Frame::crankAndPiston()
     f->form1->phase = phase;
     const std::vector<Call> calls = tick();
 
-    const Call &wheel = calls[2], &pin = calls[3], &arm = calls[4], &rod = calls[5], &piston = calls[6];
+    const Call &wheel = calls[frame::wheel], &pin = calls[frame::pin], &arm = calls[frame::arm], &rod = calls[frame::rod],
+               &piston = calls[frame::piston];
     QCOMPARE(wheel.op, Op::Circle);
     QVERIFY(wheel.x1 == -12 && wheel.y1 == 0 && wheel.x2 == 4 && wheel.color == darkGreen);
 
@@ -169,8 +159,7 @@ void Frame::walls()
     for (int step : {1, 10}) {
         start(step);
         const std::vector<Call> calls = tick();
-        const size_t k = 7 + 2 * size_t(pass + 3);
-        const Call &lower = calls[k], &upper = calls[k + 1];
+        const Call &lower = calls[frame::wall(pass)], &upper = calls[frame::wall(pass) + 1];
         QVERIFY2(lower.x1 == pass && near(lower.y1, r, 5e-4) && lower.x2 == pass - 1 && near(lower.y2, q, 5e-4),
                  qPrintable(host::formatCall(lower).c_str()));
         QVERIFY(upper.x1 == lower.x1 && upper.y1 == -lower.y1 && upper.x2 == lower.x2 && upper.y2 == -lower.y2);
@@ -209,7 +198,7 @@ void Frame::readsTheStepAfreshEachTick()
         f->control<host::Slider>("Slider2").setValue(7);
     }
     const std::vector<Call> calls = tick();
-    const host::Color line1 = calls[206].color;
+    const host::Color line1 = calls[frame::airLine(1)].color;
     QCOMPARE(host::redOf(line1), 140); // 125 (1 - sin(-4/30)) e^(-1/100); at step 2 it would be 0
     QVERIFY2(same(f->form1->phase, 0.01570795 * 7), digits(f->form1->phase));
 }
@@ -222,8 +211,8 @@ void Frame::restartPutsTheCrankBackAtZero()
     QVERIFY(f->form1->phase > 1);
     f->control<host::CommandButton>("開始").click();
     const std::vector<Call> calls = tick();
-    QCOMPARE(calls[3].x1, -8.0f);
-    QCOMPARE(calls[3].y1, 0.0f);
+    QCOMPARE(calls[frame::pin].x1, -8.0f);
+    QCOMPARE(calls[frame::pin].y1, 0.0f);
     QVERIFY2(same(f->form1->phase, 0.01570795 * 10), digits(f->form1->phase));
 }
 
@@ -251,7 +240,7 @@ void Frame::pixelsOfTheShownFrame()
     QVERIFY(drawnAround(-16, 0, darkGreen)); // the wheel's rim, left of its centre
     QVERIFY(drawnAround(50, std::exp(50 / 40.0), darkBlue));
     QVERIFY(drawnAround(50, -std::exp(50 / 40.0), darkBlue));
-    const Call &line40 = calls[206 + 39];
+    const Call &line40 = calls[frame::airLine(40)];
     QVERIFY(drawnAround(line40.x1, 0, line40.color));
 
     // Where the rod lay along the axis at angle 0 only the background is left.
@@ -259,17 +248,41 @@ void Frame::pixelsOfTheShownFrame()
     QCOMPARE(shown.pixel(old), stored.pixel(old));
 }
 
-// Image1 gets the very frame that Picture1 drew, and the next frame leaves it untouched.
+void Frame::handOverSharesTheFrame_data()
+{
+    QTest::addColumn<bool>("byTheTimer");
+    QTest::newRow("ticks") << true;
+    QTest::newRow("the controls' own calls, before any start") << false;
+}
+
+// Image1 gets the very image that Picture1 drew; drawing the next frame leaves it untouched.
 void Frame::handOverSharesTheFrame()
 {
-    start(10);
-    tick();
-    const QImage shown = host::pictureImage(image1().picture());
-    QCOMPARE(shown.constBits(), host::retainedImage(picture1()).constBits());
+    QFETCH(bool, byTheTimer);
+    // The hand-over comes last in a tick; done by hand it can be looked at before and after.
+    auto draw = [&](float y, host::Color colour) {
+        picture1().cls();
+        picture1().line(0, y, 10, y, colour);
+    };
+    auto handOver = [&] { image1().setPicture(picture1().image()); };
+    if (byTheTimer) {
+        start(10);
+        tick();
+    } else {
+        draw(0, darkBlue);
+        handOver();
+    }
+    QCOMPARE(host::pictureImage(image1().picture()).constBits(), host::retainedImage(picture1()).constBits());
 
     const host::Picture first = image1().picture();
     const QImage before = host::pictureImage(first).copy();
-    tick();
+    if (byTheTimer) {
+        tick();
+    } else {
+        draw(5, host::RGB(255, 0, 0));
+        QCOMPARE(host::pictureImage(image1().picture()), before);
+        handOver();
+    }
     QVERIFY(host::pictureImage(image1().picture()).constBits() != host::pictureImage(first).constBits());
     QCOMPARE(host::pictureImage(first), before);
     QCOMPARE(host::pictureImage(image1().picture()).constBits(), host::retainedImage(picture1()).constBits());

@@ -1,4 +1,5 @@
-// The forms layer: user scales, drawing, the recorder, timers and layout errors.
+// The forms layer: user scales, drawing, the recorder, timers and layout errors. Handing a
+// picture to Image1 is tested in tst_frame, beside the frame that does it.
 
 #include "support.h"
 
@@ -20,7 +21,6 @@ private slots:
     void clsRestoresBackgroundPicture();
     void boxIsAnOutline();
     void circleIsRoundOnScreen();
-    void handOverSharesTheFrame();
     void timerTicksOnlyWhenEnabled();
     void layoutErrorsNameTheControl_data();
     void layoutErrorsNameTheControl();
@@ -134,22 +134,6 @@ void TestHost::circleIsRoundOnScreen()
     // A radius of 4 x units is 22.4 pixels, across and down alike.
     QVERIFY(qAbs((maxX - minX) - 44.8) <= 1.5);
     QVERIFY(qAbs((maxY - minY) - 44.8) <= 1.5);
-}
-
-void TestHost::handOverSharesTheFrame()
-{
-    Fixture f;
-    auto &box = f.control<host::PictureBox>("Picture1");
-    auto &image = f.control<host::ImageBox>("Image1");
-    box.cls();
-    box.line(0, 0, 10, 0, RGB(0, 0, 128));
-    image.setPicture(box.image());
-    QCOMPARE(host::pictureImage(image.picture()).constBits(), host::retainedImage(box).constBits());
-    // The next frame draws into a fresh copy; the one on show stays as it was.
-    const QImage shown = host::pictureImage(image.picture()).copy();
-    box.cls();
-    box.line(0, 5, 10, 5, RGB(255, 0, 0));
-    QCOMPARE(host::pictureImage(image.picture()), shown);
 }
 
 void TestHost::timerTicksOnlyWhenEnabled()

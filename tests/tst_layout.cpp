@@ -26,7 +26,6 @@ private slots:
     void fontIsJapanese();
     void slider();
     void imageShowsOnceThePictureBoxHides();
-    void stateBeforeTheFirstStart();
 };
 
 void TestLayout::controlPlaces_data()
@@ -248,20 +247,6 @@ void TestLayout::imageShowsOnceThePictureBoxHides()
     f.control<host::PictureBox>("Picture1").setVisible(false);
     QCOMPARE(window->childAt(400, 400)->objectName(), "Image1");
     QCOMPARE(window->childAt(300, 550)->parentWidget()->objectName(), "Slider2");
-}
-
-void TestLayout::stateBeforeTheFirstStart()
-{
-    Fixture f;
-    auto &timer = f.control<host::Timer>("Timer1");
-    QVERIFY(!timer.isEnabled());
-    QCOMPARE(timer.interval(), 0);
-    QVERIFY(f.control<host::PictureBox>("Picture1").isVisible());
-    QVERIFY(!f.control<host::PictureBox>("Picture1").autoRedraw());
-    QVERIFY(f.control<host::ImageBox>("Image1").picture().isNull());
-    QVERIFY(f.form->window().printedLines().empty());
-    QCOMPARE(f.control<host::PictureBox>("Picture1").drawWidth(), 2);
-    QCOMPARE(f.control<host::PictureBox>("Picture2").drawWidth(), 1);
 }
 
 QTEST_MAIN(TestLayout)

@@ -56,10 +56,10 @@ struct Element {
     const char *name;
     QRect box;
     std::vector<QRgb> colours;
-    bool rowsStated = true; // a label's rows are only bounded by its line's
+    bool rowsExact = true; // a label's rows are only bounded by its line's
 };
 
-// Every painted element with its stated columns and rows.
+// Every painted element with its columns and rows.
 const std::vector<Element> &elements()
 {
     static const std::vector<Element> all = {
@@ -174,7 +174,7 @@ void tst_pictures::frame()
         QCOMPARE(column(1, qRgb(241, 241, 241)), QString());
     }
 
-    // Inside the frame: the flat background, black lettering and the stated other colours.
+    // Inside the frame: the flat background, black lettering and the picture's own other colours.
     const QRect inside = interior(image);
     QCOMPARE(rgb(at(image, inside.left(), inside.top())), rgb(background[which]));
     QCOMPARE(rgb(at(image, inside.right(), inside.bottom())), rgb(background[which]));
@@ -188,7 +188,7 @@ void tst_pictures::frame()
                 QFAIL(qPrintable(QString("column %1, row %2 is %3").arg(x).arg(y).arg(rgb(at(image, x, y)))));
 }
 
-// Lighter or darker than the field, as the soft bevel has it.
+// The soft bevel: each band lighter or darker than the field.
 void tst_pictures::bevelShading()
 {
     QFETCH(int, which);
@@ -221,7 +221,7 @@ void tst_pictures::element_data()
         QTest::newRow(elements()[i].name) << int(i);
 }
 
-// Each element's ink, looked for a little beyond its stated box, lies within two pixels
+// Each element's ink, looked for a little beyond its box, lies within two pixels
 // of it on every side, in its own colours only.
 void tst_pictures::element()
 {
@@ -234,7 +234,7 @@ void tst_pictures::element()
     auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
     QVERIFY2(near(ink.left(), e.box.left()) && near(ink.right(), e.box.right()),
              qPrintable(QString("columns %1 to %2").arg(ink.left()).arg(ink.right())));
-    if (e.rowsStated)
+    if (e.rowsExact)
         QVERIFY2(near(ink.top(), e.box.top()) && near(ink.bottom(), e.box.bottom()),
                  qPrintable(QString("rows %1 to %2").arg(ink.top()).arg(ink.bottom())));
     for (int y = ink.top(); y <= ink.bottom(); ++y)
@@ -253,7 +253,7 @@ void tst_pictures::nothingElseInside_data()
     QTest::newRow("animation") << int(Animation);
 }
 
-// No ink lies further than two pixels from every stated element.
+// No ink lies further than two pixels from every listed element.
 void tst_pictures::nothingElseInside()
 {
     QFETCH(int, which);
@@ -452,7 +452,6 @@ void tst_pictures::whiteStripsOnTheWindow()
 void tst_pictures::framesLeaveLetteringAndMarkWhole()
 {
     Fixture fx;
-    auto &slider = fx.control<host::Slider>("Slider2");
     auto &timer = fx.control<host::Timer>("Timer1");
     auto &image = fx.control<host::ImageBox>("Image1");
     const QImage ground(":/layout/animation-background.bmp");
@@ -463,8 +462,7 @@ void tst_pictures::framesLeaveLetteringAndMarkWhole()
     kept.push_back(span(26, 380, 178, 207));
 
     for (int step = 1; step <= 10; ++step) {
-        slider.setValue(step);
-        fx.control<host::CommandButton>("開始").click();
+        fx.start(step);
         // One whole turn of the crank.
         for (int tick = 0; tick <= 400 / step; ++tick) {
             timer.deliverTick();

@@ -80,7 +80,8 @@ Effect effectOf(const std::vector<Call> &calls)
         } else if (c.target == "Image1" && c.op == Call::Op::Picture) {
             ++e.frames;
             // Everything of the frame is drawn before it is handed over, and nothing twice.
-            if (clears != 1 || circles != 2 || boxes != 1 || lines != 2 + 198 + 95)
+            // The lines: the arm, the rod, the walls and the air lines.
+            if (clears != 1 || circles != 2 || boxes != 1 || size_t(lines) != 2 + frame::walls.size() + frame::airLines.size())
                 e.tornFrame = QString("cls %1, circles %2, boxes %3, lines %4").arg(clears).arg(circles).arg(boxes).arg(lines);
             lines = circles = boxes = clears = 0;
         } else if (c.target == "Picture2") {
@@ -353,9 +354,9 @@ void Property::randomEventSequences_data()
     QTest::addColumn<int>("exit");
     QTest::addColumn<quint32>("seed");
 
-    bool given = false;
-    baseSeed = qgetenv("HORN_PROPERTY_SEED").toUInt(&given);
-    if (!given)
+    bool replay = false;
+    baseSeed = qgetenv("HORN_PROPERTY_SEED").toUInt(&replay);
+    if (!replay)
         baseSeed = QRandomGenerator::system()->generate();
     // The rows differ by their seed, so that one base seed replays them all.
     QTest::newRow("long run") << 4000 << int(Exit::Never) << baseSeed;
@@ -410,19 +411,15 @@ void Property::frameAfterALongRun()
     QFETCH(double, phase);
 
     Fixture f;
-    f.control<host::Slider>("Slider2").setValue(step);
-    f.control<host::CommandButton>("開始").click();
+    f.start(step);
     f.form1->phase = phase;
-    f.log.calls.clear();
-    f.control<host::Timer>("Timer1").deliverTick();
+    const std::vector<Call> &calls = f.tick();
     QCOMPARE(f.form1->phase, phase + advancePerStep * step);
     QVERIFY(f.form1->phase > phase);
 
-    std::vector<Call> frame;
-    for (const Call &c : f.log.calls)
-        if (c.target == "Picture1" && (c.op == Call::Op::Line || c.op == Call::Op::Circle || c.op == Call::Op::Box))
-            frame.push_back(c);
-    QCOMPARE(frame.size(), size_t(5 + 198 + 95));
+    QCOMPARE(calls.size(), frame::size);
+    for (size_t k = 0; k < frame::handOver; ++k)
+        QCOMPARE(calls[k].target, "Picture1");
 
     auto near = [](float got, double want) { return std::abs(double(got) - want) <= 2e-5 * std::max(1.0, std::abs(want)); };
     auto same = [&](const Call &c, double x1, double y1, double x2, double y2) {
@@ -433,24 +430,27 @@ void Property::frameAfterALongRun()
     // The mechanism, from the angle reduced to one turn.
     const double a = std::remainder(phase, 2 * std::numbers::pi);
     const double u = 4 * std::cos(a), v = 2 * std::sin(a);
-    QVERIFY2(same(frame[0], -12, 0, 4, 0), where(frame[0]).constData());
-    QVERIFY2(same(frame[1], u - 12, v, 0.8, 0), where(frame[1]).constData());
-    QVERIFY2(same(frame[2], u - 12, v, -12, 0), where(frame[2]).constData());
-    QVERIFY2(same(frame[3], u - 12, v, u - 1, 0), where(frame[3]).constData());
-    QCOMPARE(frame[4].op, Call::Op::Box);
-    QVERIFY2(same(frame[4], u - 2, 0.8, u, -0.8), where(frame[4]).constData());
+    const Call &wheel = calls[frame::wheel], &pin = calls[frame::pin], &arm = calls[frame::arm], &rod = calls[frame::rod],
+               &piston = calls[frame::piston];
+    QVERIFY2(same(wheel, -12, 0, 4, 0), where(wheel).constData());
+    QVERIFY2(same(pin, u - 12, v, 0.8, 0), where(pin).constData());
+    QVERIFY2(same(arm, u - 12, v, -12, 0), where(arm).constData());
+    QVERIFY2(same(rod, u - 12, v, u - 1, 0), where(rod).constData());
+    QCOMPARE(piston.op, Call::Op::Box);
+    QVERIFY2(same(piston, u - 2, 0.8, u, -0.8), where(piston).constData());
 
     // The walls do not move.
-    for (int i = -3, k = 5; i <= 95; ++i, k += 2) {
+    for (int i = -3; i <= 95; ++i) {
         const double r = std::exp(i / 40.0), q = i < 2 ? 1 : std::exp((i - 1) / 40.0);
-        QVERIFY2(same(frame[size_t(k)], i, r, i - 1, q), where(frame[size_t(k)]).constData());
-        QVERIFY2(same(frame[size_t(k + 1)], i, -r, i - 1, -q), where(frame[size_t(k + 1)]).constData());
+        const Call &lower = calls[frame::wall(i)], &upper = calls[frame::wall(i) + 1];
+        QVERIFY2(same(lower, i, r, i - 1, q), where(lower).constData());
+        QVERIFY2(same(upper, i, -r, i - 1, -q), where(upper).constData());
     }
 
     // The air lines: exactly as a frame at this angle computes them, and within rounding of
     // the wave worked out afresh from the reduced angle.
     for (int i = 1; i <= 95; ++i) {
-        const Call &c = frame[size_t(202 + i)];
+        const Call &c = calls[frame::airLine(i)];
         const horn::AirLine line = horn::airLine(phase, step, std::int16_t(i), 4, 1);
         QCOMPARE(c.x1, float(line.x));
         QCOMPARE(c.y1, float(line.halfHeight - 0.5));

@@ -1,5 +1,7 @@
-// Starting, stopping and ending the demonstration: the start routine and the four handlers.
+// Starting, stopping and ending the demonstration: the start routine, the four handlers and
+// the window as it stands before the first start.
 
+#include "events.h"
 #include "support.h"
 
 #include <QProcess>
@@ -13,33 +15,14 @@ namespace {
 
 enum class State { NotStarted, Running, Stopped, Ended };
 
-QStringList formatted(const std::vector<Call> &calls, size_t from = 0)
+// One event as the trace driver reads it; a line it would refuse fails the test.
+void apply(Fixture &fx, const QString &line)
 {
-    QStringList lines;
-    for (size_t i = from; i < calls.size(); ++i)
-        lines << QString::fromStdString(host::formatCall(calls[i]));
-    return lines;
-}
-
-// One event as the trace driver reads it: start, stop, exit, slider N or tick K.
-void apply(Fixture &fx, const QString &event)
-{
-    const QStringList words = event.split(' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return;
-    if (words[0] == "start")
-        fx.control<host::CommandButton>("開始").click();
-    else if (words[0] == "stop")
-        fx.control<host::CommandButton>("Command2").click();
-    else if (words[0] == "exit")
-        fx.control<host::CommandButton>("終了").click();
-    else if (words[0] == "slider")
-        fx.control<host::Slider>("Slider2").setValue(words.value(1).toInt());
-    else if (words[0] == "tick")
-        for (int i = 0, k = words.value(1, "1").toInt(); i < k; ++i)
-            fx.control<host::Timer>("Timer1").deliverTick();
-    else
-        QTest::qFail(qPrintable("unknown event " + event), __FILE__, __LINE__);
+    const events::Parsed parsed = events::parse(line.toStdString(), *fx.form);
+    if (!parsed.error.empty())
+        QTest::qFail(qPrintable(line + ": " + QString::fromStdString(parsed.error)), __FILE__, __LINE__);
+    else if (parsed.event)
+        events::apply(*parsed.event, *fx.form);
 }
 
 int count(const std::vector<Call> &calls, Call::Op op, std::string_view target)
@@ -54,11 +37,22 @@ QPointF crankPin(const std::vector<Call> &calls)
     return pin == calls.rend() ? QPointF() : QPointF(pin->x1, pin->y1);
 }
 
-// What the start routine does after the chart's 775 calls, in order.
+// What the start routine does after the chart's calls, in order.
 const QStringList afterChart{
     "Form1 Cls", "Form1 Print", "phase 0", "Picture1 Visible False", "Picture1 AutoRedraw True",
     "Timer1 Interval 10", "Timer1 Enabled True",
 };
+
+// The trace driver, run to its end on these events.
+void runTrace(QProcess &trace, const QStringList &events)
+{
+    trace.start(QStringLiteral(HORN_TRACE), {});
+    QVERIFY(trace.waitForStarted());
+    trace.write((events.join('\n') + '\n').toUtf8());
+    trace.closeWriteChannel();
+    QVERIFY(trace.waitForFinished(30000));
+    QCOMPARE(trace.exitStatus(), QProcess::NormalExit);
+}
 
 } // namespace
 
@@ -84,6 +78,8 @@ private slots:
     void sliderDrag();
     void traceMatchesRecorder_data();
     void traceMatchesRecorder();
+    void traceRefusesBadLines_data();
+    void traceRefusesBadLines();
 
 private:
     void verifyState(Fixture &fx, State state);
@@ -103,6 +99,8 @@ void StartTest::verifyState(Fixture &fx, State state)
         QCOMPARE(timer.interval(), 0);
         QVERIFY(picture1.isVisible());
         QVERIFY(!picture1.autoRedraw());
+        QCOMPARE(picture1.drawWidth(), 2);
+        QCOMPARE(fx.control<host::PictureBox>("Picture2").drawWidth(), 1);
         QVERIFY(printed.empty());
         QVERIFY(fx.control<host::ImageBox>("Image1").picture().isNull());
         Fixture fresh;
@@ -159,12 +157,12 @@ void StartTest::startRoutine()
 
     // The chart comes first and whole, then every one of the remaining steps, in order.
     const std::vector<Call> &calls = fx.log.calls;
-    QCOMPARE(int(calls.size()), 775 + 7);
+    QCOMPARE(calls.size(), chart::size + afterChart.size());
     QCOMPARE(calls.front().op, Call::Op::Cls);
     QCOMPARE(calls.front().target, std::string_view("Picture2"));
-    QCOMPARE(count(calls, Call::Op::Line, "Picture2"), 772);
-    QCOMPARE(formatted(calls, 775), afterChart);
-    QCOMPARE(calls[776].text, Form1::creditLine);
+    QCOMPARE(count(calls, Call::Op::Line, "Picture2"), int(chart::size) - 3); // all but Cls and the two pen widths
+    QCOMPARE(formatted(calls, chart::size), afterChart);
+    QCOMPARE(calls[chart::size + size_t(afterChart.indexOf("Form1 Print"))].text, Form1::creditLine);
     QCOMPARE(fx.form1->phase, 0.0);
     const double ticks[] = {0, 1, 2, 3, 5, 10, 20};
     for (int i = 1; i <= 6; ++i)
@@ -370,12 +368,9 @@ void StartTest::traceMatchesRecorder()
     QFETCH(QStringList, events);
 
     QProcess trace;
-    trace.start(QStringLiteral(HORN_TRACE), {});
-    QVERIFY(trace.waitForStarted());
-    trace.write((events.join('\n') + '\n').toUtf8());
-    trace.closeWriteChannel();
-    QVERIFY(trace.waitForFinished(30000));
-    QCOMPARE(trace.exitStatus(), QProcess::NormalExit);
+    runTrace(trace, events);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(trace.exitCode(), 0);
     const QStringList printed = QString::fromUtf8(trace.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 
@@ -386,6 +381,33 @@ void StartTest::traceMatchesRecorder()
     expected += formatted(fx.log.calls);
     QCOMPARE(printed.size(), expected.size());
     QCOMPARE(printed, expected);
+}
+
+void StartTest::traceRefusesBadLines_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("step below the slider") << QStringList{"slider 0"} << "line 1: slider takes a step from 1 to 10";
+    QTest::newRow("step above the slider") << QStringList{"start", "slider 11"} << "line 2: slider takes a step from 1 to 10";
+    QTest::newRow("no step") << QStringList{"slider"} << "line 1: slider takes a step from 1 to 10";
+    QTest::newRow("unknown, after a blank line") << QStringList{"start", "", "bogus 3"} << "line 3: unknown event 'bogus'";
+}
+
+void StartTest::traceRefusesBadLines()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QString, error);
+
+    QProcess trace;
+    runTrace(trace, events);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(trace.exitCode(), 2);
+    // Its own line comes last, after whatever Qt says on starting.
+    const QStringList said = QString::fromUtf8(trace.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(said.last(), "horn-trace: " + error);
 }
 
 QTEST_MAIN(StartTest)

@@ -43,7 +43,7 @@ check "maximised" '[[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NE
 # Motif hints: flags, functions, decorations; no decorations means no border or title bar.
 check "borderless" '[[ $(echo "$hints" | awk -F"= " "{print \$2}" | cut -d, -f3 | tr -d " ") == 0x0 ]]'
 check "fills the screen" '[[ $geometry == *"Geometry: 1024x768"* ]]'
-# The keyboard focus lies in the given window or one of its children; never clicked first.
+# The keyboard focus lies in window $1 or one of its children; never clicked first.
 focused() {
   local w
   w=$(DISPLAY=$display xdotool getwindowfocus 2>/dev/null) || return 1

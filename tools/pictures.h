@@ -39,8 +39,8 @@ inline constexpr std::array<Stored, 3> stored{{
     {"animation-background.bmp", animationBackground},
 }};
 
-// A 24-bit BMP file: bottom-up rows padded to four bytes, then the two trailing
-// zero bytes that the stored pictures have always carried.
+// A 24-bit BMP file: bottom-up rows padded to four bytes, then two zero bytes of
+// trailing padding.
 QByteArray toBmp(const QImage &image);
 
 } // namespace pictures

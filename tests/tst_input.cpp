@@ -1,5 +1,6 @@
-// The window from the keyboard: the buttons answer keys as they answer clicks, and tabbing
-// through the controls leaves the chart's labels as they were.
+// The window from the keyboard and the mouse: the buttons answer keys as they answer clicks,
+// tabbing through the controls leaves the chart's labels as they were, and a drag of the slider
+// restarts the demonstration where the thumb settles.
 
 #include "support.h"
 
@@ -32,7 +33,7 @@ struct ShownFixture : Fixture {
 
 } // namespace
 
-class Keyboard : public QObject {
+class Input : public QObject {
     Q_OBJECT
 
 private slots:
@@ -48,9 +49,11 @@ private slots:
     void tabCycleLeavesEveryLabelWhole();
     void focusedLabelDoesNotScroll_data();
     void focusedLabelDoesNotScroll();
+    void sliderDragRestartsWhereTheThumbSettles_data();
+    void sliderDragRestartsWhereTheThumbSettles();
 };
 
-void Keyboard::buttonsAnswerKeysAndClicks_data()
+void Input::buttonsAnswerKeysAndClicks_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("input");
@@ -68,7 +71,7 @@ void Keyboard::buttonsAnswerKeysAndClicks_data()
     QTest::newRow("開始, Tab") << "開始" << "Tab" << false;
 }
 
-void Keyboard::buttonsAnswerKeysAndClicks()
+void Input::buttonsAnswerKeysAndClicks()
 {
     QFETCH(QString, button);
     QFETCH(QString, input);
@@ -95,7 +98,7 @@ void Keyboard::buttonsAnswerKeysAndClicks()
     QCOMPARE(clicks, pressed ? 1 : 0);
 }
 
-void Keyboard::tabCycleLeavesEveryLabelWhole()
+void Input::tabCycleLeavesEveryLabelWhole()
 {
     ShownFixture f;
     QVERIFY(QTest::qWaitForWindowActive(f.window));
@@ -120,14 +123,14 @@ void Keyboard::tabCycleLeavesEveryLabelWhole()
     }
 }
 
-void Keyboard::focusedLabelDoesNotScroll_data()
+void Input::focusedLabelDoesNotScroll_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : labels)
         QTest::newRow(name) << name;
 }
 
-void Keyboard::focusedLabelDoesNotScroll()
+void Input::focusedLabelDoesNotScroll()
 {
     QFETCH(QString, name);
     const std::string control = name.toStdString();
@@ -151,5 +154,38 @@ void Keyboard::focusedLabelDoesNotScroll()
     }
 }
 
-QTEST_MAIN(Keyboard)
-#include "tst_keyboard.moc"
+void Input::sliderDragRestartsWhereTheThumbSettles_data()
+{
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<QList<int>>("restarts");
+
+    QTest::newRow("quick move from 1 to 10") << QList<int>{10} << QList<int>{10};
+    QTest::newRow("slow drag") << QList<int>{2, 3, 4, 5} << QList<int>{2, 3, 4, 5};
+    QTest::newRow("there and back") << QList<int>{6, 2} << QList<int>{6, 2};
+    QTest::newRow("within one step") << QList<int>{1, 1} << QList<int>{};
+}
+
+void Input::sliderDragRestartsWhereTheThumbSettles()
+{
+    QFETCH(QList<int>, path);
+    QFETCH(QList<int>, restarts);
+
+    Fixture f;
+    auto &slider = f.control<host::Slider>("Slider2");
+    QSlider *s = host::sliderOf(slider);
+    QCOMPARE(slider.value(), 1);
+    QList<int> seen;
+    slider.onChange = [&] { seen << slider.value(); };
+
+    const auto thumb = [&](int step) { return host::sliderThumb(slider, step).center(); };
+    QTest::mousePress(s, Qt::LeftButton, {}, thumb(1));
+    QVERIFY(s->isSliderDown());
+    for (int step : path)
+        QTest::mouseMove(s, thumb(step));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, thumb(path.last()));
+    QCOMPARE(seen, restarts);
+    QCOMPARE(slider.value(), path.last());
+}
+
+QTEST_MAIN(Input)
+#include "tst_input.moc"
