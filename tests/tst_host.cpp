@@ -24,8 +24,31 @@ private slots:
     void timerTicksOnlyWhenEnabled();
     void layoutErrorsNameTheControl_data();
     void layoutErrorsNameTheControl();
+    void windowShowsAsItsLayoutSays_data();
+    void windowShowsAsItsLayoutSays();
     void endStopsEverything();
 };
+
+namespace {
+
+// The stored layout's text with one piece of it replaced.
+QByteArray storedLayoutWith(const QString &from, const QString &to)
+{
+    QFile file(":/layout/form1.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString json = QString::fromUtf8(file.readAll());
+    if (!json.contains(from))
+        return {};
+    return json.replace(from, to).toUtf8();
+}
+
+std::unique_ptr<host::Form> formFrom(const QByteArray &json)
+{
+    return host::Form::fromJson(std::string_view(json.constData(), size_t(json.size())));
+}
+
+} // namespace
 
 void TestHost::scaleToPixels_data()
 {
@@ -187,19 +210,43 @@ void TestHost::layoutErrorsNameTheControl()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, message);
-    QFile file(":/layout/form1.json");
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString json = QString::fromUtf8(file.readAll());
-    QVERIFY(json.contains(from));
-    json.replace(from, to);
-    const QByteArray text = json.toUtf8();
+    const QByteArray json = storedLayoutWith(from, to);
+    QVERIFY(!json.isEmpty());
     try {
-        auto form = host::Form::fromJson(std::string_view(text.constData(), size_t(text.size())));
+        auto form = formFrom(json);
         Form1 form1(*form);
         QFAIL("the layout was accepted");
     } catch (const host::LayoutError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
     }
+}
+
+void TestHost::windowShowsAsItsLayoutSays_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<bool>("maximised");
+
+    QTest::newRow("as stored") << "" << "" << false << true;
+    QTest::newRow("with a border") << R"("borderStyle": 0)" << R"("borderStyle": 2)" << true << true;
+    QTest::newRow("not maximised") << R"("windowState": 2)" << R"("windowState": 0)" << false << false;
+}
+
+void TestHost::windowShowsAsItsLayoutSays()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, border);
+    QFETCH(bool, maximised);
+    const QByteArray json = storedLayoutWith(from, to);
+    QVERIFY(!json.isEmpty());
+    auto form = formFrom(json);
+    host::showForm(*form);
+    QWidget *window = host::widgetOf(form->window());
+    QCOMPARE(!window->windowFlags().testFlag(Qt::FramelessWindowHint), border);
+    QCOMPARE(window->isMaximized(), maximised);
+    QVERIFY(window->isVisible());
 }
 
 void TestHost::endStopsEverything()
