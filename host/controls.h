@@ -6,7 +6,7 @@
 // Each control keeps the widget behind it, but only by pointer to a type that is declared
 // here and defined in the layer's private header; Qt itself appears only as the forward
 // declaration of QWidget. The window's code cannot include Qt or that header, so it can
-// reach none of them; tests look inside through host/inspect.h.
+// reach none of them; tests look inside through host/internals.h.
 
 #include "color.h"
 #include "recorder.h"
@@ -24,7 +24,7 @@ namespace host {
 
 class Form;
 class Loader;
-class Inspector;
+class Internals;
 class FormWidget;
 class TextBoxWidget;
 class ButtonWidget;
@@ -57,7 +57,7 @@ protected:
     Form &m_form;
 
 private:
-    friend class Inspector;
+    friend class Internals;
 
     std::string m_name;
     QWidget *m_widget;
@@ -147,7 +147,7 @@ public:
 
 private:
     friend class Loader;
-    friend class Inspector;
+    friend class Internals;
     PictureBox(Form &form, std::string name, std::unique_ptr<Private> data);
 
     std::unique_ptr<Private> d;
@@ -244,7 +244,7 @@ public:
 
 private:
     friend class Loader;
-    friend class Inspector;
+    friend class Internals;
     Slider(Form &form, std::string name, QWidget *container, StepSlider *slider);
 
     StepSlider *m_slider;

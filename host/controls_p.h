@@ -7,7 +7,7 @@
 // This file is not part of the forms layer's interface. It exists for the layer's own
 // sources (controls, loader, application) and may change without notice. The window's
 // code uses host/controls.h; the program, tests and tools host/application.h and
-// host/inspect.h.
+// host/internals.h.
 //
 
 #include "controls.h"

@@ -2,7 +2,7 @@
 
 #include "form/form1.h"
 #include "host/application.h"
-#include "host/inspect.h"
+#include "host/internals.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "inspect.h"
+#include "internals.h"
 
 #include "controls_p.h"
 
@@ -7,20 +7,20 @@
 
 namespace host {
 
-class Inspector {
+class Internals {
 public:
     static QWidget *widget(const Control &control) { return control.m_widget; }
     static StepSlider *slider(const Slider &slider) { return slider.m_slider; }
     static PictureBox::Private &retained(PictureBox &box) { return *box.d; }
 };
 
-QWidget *widgetOf(const Control &control) { return Inspector::widget(control); }
+QWidget *widgetOf(const Control &control) { return Internals::widget(control); }
 
-QSlider *sliderOf(const Slider &slider) { return Inspector::slider(slider); }
+QSlider *sliderOf(const Slider &slider) { return Internals::slider(slider); }
 
 QImage retainedImage(PictureBox &box)
 {
-    PictureBox::Private &d = Inspector::retained(box);
+    PictureBox::Private &d = Internals::retained(box);
     d.flush();
     return d.image;
 }
