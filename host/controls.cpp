@@ -334,16 +334,88 @@ CommandButton::CommandButton(Form &form, std::string name, ButtonWidget *widget)
 
 void CommandButton::click() { m_widget->click(); }
 
+namespace {
+
+// How long a release of Space waits for the press that would make it half of a repeat, in
+// milliseconds: many times the gap seen between the two, and too short for anyone to notice.
+constexpr int releaseWait = 30;
+
+// Enter or keypad Enter alone, which clicks as it goes down; Space, as in Qt's own buttons,
+// clicks as it comes up.
+bool isEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
+} // namespace
+
+// X sends a held key as a release and a press with the same time. Qt marks the pair as a repeat
+// only if the press is already queued when it handles the release, which on a busy machine it
+// often is not: the pair then arrives as a real release and a real press, about a millisecond
+// apart. So a press with the time of the key's last release is a repeat, and a release of
+// Space, which clicks, waits a little for such a press. A press that comes later still is known
+// by its time all the same: the button has clicked early, but only once.
+bool ButtonWidget::repeats(const QKeyEvent *event) const
+{
+    return event->isAutoRepeat()
+        || (event->timestamp() != 0 && event->key() == m_releasedKey && event->timestamp() == m_releasedAt);
+}
+
 void ButtonWidget::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
-        QPushButton::keyPressEvent(event);
+    const bool space = event->key() == Qt::Key_Space;
+    if ((space || isEnter(event)) && repeats(event)) {
+        m_releaseWait.stop();
         return;
     }
-    // Held down, Enter clicks once, as Space does.
-    if (!event->isAutoRepeat())
+    // Events come in the server's order: any other press follows a release that was real.
+    release();
+    if (space || !isEnter(event))
+        QPushButton::keyPressEvent(event);
+    else
         click();
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool space = event->key() == Qt::Key_Space;
+    if (event->isAutoRepeat() || !(space || isEnter(event))) {
+        QPushButton::keyReleaseEvent(event);
+        return;
+    }
+    release();
+    m_releasedKey = event->key();
+    m_releasedAt = event->timestamp();
+    m_releasedModifiers = event->modifiers();
+    if (space)
+        m_releaseWait.start(releaseWait, this);
+    else
+        QPushButton::keyReleaseEvent(event);
+}
+
+void ButtonWidget::release()
+{
+    if (!m_releaseWait.isActive())
+        return;
+    m_releaseWait.stop();
+    QKeyEvent up(QEvent::KeyRelease, m_releasedKey, m_releasedModifiers);
+    QPushButton::keyReleaseEvent(&up);
+}
+
+void ButtonWidget::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_releaseWait.timerId())
+        release();
+    else
+        QPushButton::timerEvent(event);
+}
+
+void ButtonWidget::focusOutEvent(QFocusEvent *event)
+{
+    // Whatever took the focus came after the release.
+    release();
+    QPushButton::focusOutEvent(event);
 }
 
 // Timer
@@ -437,6 +509,19 @@ void StepSlider::mousePressEvent(QMouseEvent *event)
                          event->pointingDevice());
     QSlider::mousePressEvent(&onGroove);
     event->setAccepted(onGroove.isAccepted());
+}
+
+void StepSlider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    for (QStyle::SubControl part : {QStyle::SC_SliderGroove, QStyle::SC_SliderTickmarks, QStyle::SC_SliderHandle}) {
+        if (part == QStyle::SC_SliderTickmarks && tickPosition() == NoTicks)
+            continue;
+        option.subControls = part;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    }
 }
 
 int Slider::value() const { return m_slider->value(); }

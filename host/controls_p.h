@@ -12,6 +12,7 @@
 
 #include "controls.h"
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -120,13 +121,29 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
-// Enter presses the focused button, as Space does.
+// Enter presses the focused button, as Space does, and a held key presses it once.
 class ButtonWidget : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    // Whether the press is a held key's repeat rather than a new press.
+    bool repeats(const QKeyEvent *event) const;
+    // Hands a held-back release of Space to the button, which then clicks.
+    void release();
+
+    // The last release of a key that presses the button, and when the X server saw it.
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
+    Qt::KeyboardModifiers m_releasedModifiers;
+    // Runs while a release of Space waits to learn whether a repeat press follows.
+    QBasicTimer m_releaseWait;
 };
 
 // A click anywhere beside the thumb pages towards the click; Qt's own slider answers only on
@@ -137,6 +154,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }

@@ -1,10 +1,12 @@
 // The window from the keyboard and the mouse: the buttons answer keys as they answer clicks,
-// tabbing through the controls leaves the chart's labels as they were, and a drag of the slider
-// restarts the demonstration where the thumb settles.
+// and a held key presses once; tabbing through the controls leaves the chart's labels as they
+// were; a drag of the slider restarts the demonstration where the thumb settles, and the slider
+// looks the same whenever neither the focus nor the pointer is on it.
 
 #include "support.h"
 
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QtTest>
 
@@ -46,11 +48,15 @@ private slots:
 
     void buttonsAnswerKeysAndClicks_data();
     void buttonsAnswerKeysAndClicks();
+    void heldKeyPressesOnce_data();
+    void heldKeyPressesOnce();
     void tabCycleLeavesEveryLabelWhole();
     void focusedLabelDoesNotScroll_data();
     void focusedLabelDoesNotScroll();
     void sliderDragRestartsWhereTheThumbSettles_data();
     void sliderDragRestartsWhereTheThumbSettles();
+    void idleSliderLooksTheSame_data();
+    void idleSliderLooksTheSame();
 };
 
 void Input::buttonsAnswerKeysAndClicks_data()
@@ -95,8 +101,79 @@ void Input::buttonsAnswerKeysAndClicks()
             modifiers |= Qt::KeypadModifier;
         QTest::keyClick(widget, key, modifiers);
     }
-    QCOMPARE(clicks, pressed ? 1 : 0);
+    // Space clicks a moment after it comes up.
+    QTRY_COMPARE(clicks, pressed ? 1 : 0);
 }
+
+void Input::heldKeyPressesOnce_data()
+{
+    // Key events as X sends them, by the server's time in milliseconds: p and r a press and a
+    // release, P and R the same flagged as auto-repeated; | a turn of the event loop, ~ a pause
+    // longer than a release of Space waits.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("clicksBeforeTheLast");
+    QTest::addColumn<int>("clicks");
+
+    const char *const flagged = "p1000 | R1500 P1500 | R1540 P1540 | r1800";
+    // Each repeat's release and press seen apart, as Qt reports them when the press comes late.
+    const char *const split = "p1000 | r1500 p1500 | r1540 p1540 | r1800";
+    // The repeat's press later still, after the event loop has run.
+    const char *const late = "p1000 | r1500 ~ p1500 | r1540 ~ p1540 | r1800";
+    const char *const twice = "p1000 | r1100 | p1150 | r1250";
+
+    // Space clicks as it comes up; should a repeat's press come late, it has clicked already.
+    QTest::newRow("Space held, repeats flagged") << "Space" << flagged << 0 << 1;
+    QTest::newRow("Space held, repeats split") << "Space" << split << 0 << 1;
+    QTest::newRow("Space held, repeats late") << "Space" << late << 1 << 1;
+    QTest::newRow("Space pressed twice") << "Space" << twice << 1 << 2;
+    // Enter clicks as it goes down.
+    QTest::newRow("Enter held, repeats flagged") << "Return" << flagged << 1 << 1;
+    QTest::newRow("Enter held, repeats split") << "Return" << split << 1 << 1;
+    QTest::newRow("Enter held, repeats late") << "Return" << late << 1 << 1;
+    QTest::newRow("Enter pressed twice") << "Return" << twice << 2 << 2;
+    QTest::newRow("keypad Enter held, repeats split") << "Enter" << split << 1 << 1;
+}
+
+void Input::heldKeyPressesOnce()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, events);
+    QFETCH(int, clicksBeforeTheLast);
+    QFETCH(int, clicks);
+
+    ShownFixture f;
+    auto &button = f.control<host::CommandButton>("開始");
+    auto *widget = qobject_cast<QPushButton *>(host::widgetOf(button));
+    widget->setFocus();
+    int seen = 0;
+    button.onClick = [&] { ++seen; };
+
+    const Qt::Key code = QKeySequence(key)[0].key();
+    const QStringList steps = events.split(' ');
+    for (const QString &step : steps) {
+        if (&step == &steps.last())
+            QCOMPARE(seen, clicksBeforeTheLast);
+        if (step == "|") {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        if (step == "~") {
+            QTest::qWait(200);
+            continue;
+        }
+        const QChar kind = step[0];
+        QKeyEvent event(kind.toLower() == 'p' ? QEvent::KeyPress : QEvent::KeyRelease, code,
+                        code == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+                        code == Qt::Key_Space ? " " : "\r", kind.isUpper());
+        event.setTimestamp(step.mid(1).toULongLong());
+        QApplication::sendEvent(widget, &event);
+    }
+    QTRY_COMPARE(seen, clicks);
+    QCoreApplication::processEvents();
+    QCOMPARE(seen, clicks);
+}
+
 
 void Input::tabCycleLeavesEveryLabelWhole()
 {
@@ -185,6 +262,45 @@ void Input::sliderDragRestartsWhereTheThumbSettles()
     QTest::mouseRelease(s, Qt::LeftButton, {}, thumb(path.last()));
     QCOMPARE(seen, restarts);
     QCOMPARE(slider.value(), path.last());
+}
+
+void Input::idleSliderLooksTheSame_data()
+{
+    QTest::addColumn<QString>("visit");
+    QTest::newRow("tabbed into twice") << "focus";
+    QTest::newRow("pointer over the thumb") << "hover";
+}
+
+void Input::idleSliderLooksTheSame()
+{
+    QFETCH(QString, visit);
+    ShownFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    QSlider *s = host::sliderOf(f.control<host::Slider>("Slider2"));
+    // The style keeps parts of the slider as pictures: the first look is drawn afresh.
+    QPixmapCache::clear();
+    const QImage before = s->grab().toImage();
+
+    // Each time in and out, the slider is painted as the screen shows it.
+    if (visit == "focus") {
+        QWidget *picture2 = host::widgetOf(f.control<host::PictureBox>("Picture2"));
+        for (int i = 0; i < 2; ++i) {
+            picture2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(picture2, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), s);
+            s->grab();
+            QTest::keyClick(s, Qt::Key_Tab);
+            QVERIFY(!s->hasFocus());
+            QCOMPARE(s->grab().toImage(), before);
+        }
+    } else {
+        QTest::mouseMove(s, host::sliderThumb(f.control<host::Slider>("Slider2"), 1).center());
+        QVERIFY(s->underMouse());
+        s->grab();
+        QTest::mouseMove(f.window, QPoint(5, 5));
+        QVERIFY(!s->underMouse());
+        QCOMPARE(s->grab().toImage(), before);
+    }
 }
 
 QTEST_MAIN(Input)
