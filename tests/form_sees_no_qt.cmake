@@ -1,0 +1,32 @@
+# Compiles a probe with the very command line of each of the window's sources, as the build
+# records it, and judges by exit status alone, whatever language the compiler speaks.
+#   cmake -DCOMMANDS=compile_commands.json -DSOURCES=<the window's folder> -DPROBE=<file> -P form_sees_no_qt.cmake
+file(READ "${COMMANDS}" commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(checked 0)
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  cmake_path(IS_PREFIX SOURCES "${file}" NORMALIZE inside)
+  if(NOT inside)
+    continue()
+  endif()
+  string(JSON directory GET "${commands}" ${i} directory)
+  string(JSON command GET "${commands}" ${i} command)
+  separate_arguments(arguments UNIX_COMMAND "${command}")
+  # The same compiler and options, on the probe, with no object written.
+  list(FIND arguments "-o" output)
+  list(REMOVE_AT arguments ${output})
+  list(REMOVE_AT arguments ${output})
+  list(REMOVE_ITEM arguments "-c" "${file}")
+  execute_process(COMMAND ${arguments} -fsyntax-only "${PROBE}"
+                  WORKING_DIRECTORY "${directory}" RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "built as ${file} is built, the probe fails:\n${errors}")
+  endif()
+  math(EXPR checked "${checked} + 1")
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no source under ${SOURCES} in ${COMMANDS}")
+endif()
+message(STATUS "${checked} of the window's sources are built with no Qt within reach")
