@@ -77,14 +77,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName("Orbasel");
     QApplication::setApplicationVersion("1.00");
     host::setUpApplication();
+    host::translateQt();
     if (host::resolvedFontFace().isEmpty())
         std::fprintf(stderr, "horn: warning: no Japanese Gothic font found; install %s\n", host::fontPackage);
 
     try {
-        auto form = host::Form::load(":/layout/form1.json");
+        auto form = host::loadForm(":/layout/form1.json");
         Form1 form1(*form);
-        form->window().onEnd = [] { QCoreApplication::exit(0); };
-        form->window().load();
+        host::setOnEnd(*form, [] { QCoreApplication::exit(0); });
+        host::runLoad(*form);
         host::showForm(*form);
         return QApplication::exec();
     } catch (const host::LayoutError &e) {

@@ -12,7 +12,7 @@ void frame(benchmark::State &state)
     bench::Window w;
     w.start(int(state.range(0)));
     for (auto _ : state)
-        w.timer.deliverTick();
+        host::deliverTick(w.timer);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(frame)->ArgName("step")->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
@@ -25,7 +25,7 @@ void shownFrame(benchmark::State &state)
     QCoreApplication::processEvents();
     w.start(int(state.range(0)));
     for (auto _ : state) {
-        w.timer.deliverTick();
+        host::deliverTick(w.timer);
         QCoreApplication::sendPostedEvents();
     }
 }

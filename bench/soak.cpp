@@ -49,8 +49,8 @@ int main(int argc, char **argv)
             t0 = std::chrono::steady_clock::now();
         }
         if (k % framesPerStep == 0)
-            w.slider.setValue(int(k / framesPerStep % 10) + 1); // a change restarts, as the user's would
-        w.timer.deliverTick();
+            host::setSliderValue(w.slider, int(k / framesPerStep % 10) + 1); // a change restarts, as the user's would
+        host::deliverTick(w.timer);
         // Repaints Image1; the timer's own ticks are left out so that only these frames are drawn.
         QCoreApplication::sendPostedEvents();
     }

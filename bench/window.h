@@ -4,6 +4,7 @@
 
 #include "form/form1.h"
 #include "host/application.h"
+#include "host/internals.h"
 
 #include <QApplication>
 
@@ -20,18 +21,18 @@ inline void prepareEnvironment()
 }
 
 struct Window {
-    std::unique_ptr<host::Form> form = host::Form::load(":/layout/form1.json");
+    std::unique_ptr<host::Form> form = host::loadForm(":/layout/form1.json");
     Form1 form1{*form};
     host::Timer &timer = form->control<host::Timer>("Timer1");
     host::Slider &slider = form->control<host::Slider>("Slider2");
 
-    Window() { form->window().load(); }
+    Window() { host::runLoad(*form); }
 
     // As the user does it: move the slider, then press start.
     void start(int step)
     {
-        slider.setValue(step);
-        form->control<host::CommandButton>("開始").click();
+        host::setSliderValue(slider, step);
+        host::click(form->control<host::CommandButton>("開始"));
     }
 };
 

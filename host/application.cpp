@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QWidget>
 
 namespace host {
@@ -30,6 +33,17 @@ void setUpApplication()
     QFont::insertSubstitutions(QString::fromUtf16(fontFace), standIns);
 }
 
+bool translateQt()
+{
+    // Lives as long as the application that it translates for.
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
+
 QString resolvedFontFace()
 {
     const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
@@ -42,9 +56,17 @@ QString resolvedFontFace()
     return {};
 }
 
+void runLoad(Form &form)
+{
+    if (form.window().onLoad)
+        form.window().onLoad();
+}
+
+void setOnEnd(Form &form, std::function<void()> onEnd) { Access::setOnEnd(form.window(), std::move(onEnd)); }
+
 void showForm(Form &form)
 {
-    FormWidget *w = form.window().m_widget;
+    FormWidget *w = Access::widget(form.window());
     const WindowStyle &style = w->windowStyle();
     w->setWindowFlags(style.border ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
     if (!style.inTaskbar)

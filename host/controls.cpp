@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +19,11 @@ Control::Control(Form &form, std::string name, QWidget *widget) : m_form(form), 
 
 Control::~Control() = default;
 
-bool Control::recording() const { return m_form.recorder() != nullptr; }
+bool Control::recording() const { return Access::recorder(m_form) != nullptr; }
 
 void Control::record(Call call) const
 {
-    if (Recorder *r = m_form.recorder()) {
+    if (Recorder *r = Access::recorder(m_form)) {
         call.target = m_name;
         r->record(call);
     }
@@ -84,9 +83,10 @@ void Window::end()
         return;
     m_ended = true;
     record({.op = Call::Op::End});
-    m_form.haltTimers();
-    if (onEnd)
-        onEnd();
+    for (Timer *timer : Access::timers(m_form))
+        Access::halt(*timer);
+    if (m_onEnd)
+        m_onEnd();
 }
 
 // PictureBox
@@ -201,8 +201,6 @@ void PictureBox::setDrawWidth(int pixels)
     }
 }
 
-int PictureBox::drawWidth() const { return d->pen.width(); }
-
 void PictureBox::line(float x1, float y1, float x2, float y2, Color color)
 {
     if (recording())
@@ -245,8 +243,6 @@ void PictureBox::setAutoRedraw(bool on)
     d->autoRedraw = on;
 }
 
-bool PictureBox::autoRedraw() const { return d->autoRedraw; }
-
 void PictureBox::setVisible(bool visible)
 {
     Call call{.op = Call::Op::Visible};
@@ -255,15 +251,11 @@ void PictureBox::setVisible(bool visible)
     d->widget->setVisible(visible);
 }
 
-bool PictureBox::isVisible() const { return !d->widget->isHidden(); }
-
 Picture PictureBox::image()
 {
     d->flush();
-    return Picture(std::make_shared<const Picture::Data>(Picture::Data{d->image}));
+    return Access::picture(d->image);
 }
-
-const Scale &PictureBox::scale() const { return d->scale; }
 
 // ImageBox
 
@@ -284,7 +276,8 @@ void ImageBox::setPicture(const Picture &picture)
 {
     record({.op = Call::Op::Picture});
     m_picture = picture;
-    m_widget->setImage(m_picture.isNull() ? nullptr : &m_picture.data()->image);
+    const Picture::Data *data = Access::data(m_picture);
+    m_widget->setImage(data ? &data->image : nullptr);
 }
 
 // TextBox
@@ -304,15 +297,6 @@ void TextBox::setBackColor(Color color)
     m_widget->setPalette(p);
 }
 
-Color TextBox::backColor() const { return fromQColor(m_widget->palette().color(QPalette::Base)); }
-
-void TextBox::setText(std::string_view text)
-{
-    m_widget->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    // A text longer than its box shows from its start, not scrolled to the cursor.
-    m_widget->setCursorPosition(0);
-}
-
 void TextBoxWidget::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
@@ -327,12 +311,10 @@ CommandButton::CommandButton(Form &form, std::string name, ButtonWidget *widget)
     : Control(form, std::move(name), widget), m_widget(widget)
 {
     QObject::connect(m_widget, &QPushButton::clicked, [this] {
-        if (onClick && !m_form.window().ended())
+        if (onClick && !Access::ended(m_form.window()))
             onClick();
     });
 }
-
-void CommandButton::click() { m_widget->click(); }
 
 namespace {
 
@@ -420,29 +402,13 @@ void ButtonWidget::focusOutEvent(QFocusEvent *event)
 
 // Timer
 
-struct Timer::Private {
-    QTimer clock;
-    int interval = 0;
-    bool enabled = false;
-    bool halted = false;
-
-    // A timer ticks only while enabled with a positive interval; re-arming restarts the countdown.
-    void apply()
-    {
-        if (enabled && interval > 0 && !halted)
-            clock.start(interval);
-        else
-            clock.stop();
-    }
-};
-
 Timer::Timer(Form &form, std::string name, int interval, bool enabled)
     : Control(form, std::move(name), nullptr), d(std::make_unique<Private>())
 {
     d->interval = interval;
     d->enabled = enabled;
     d->clock.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&d->clock, &QTimer::timeout, [this] { deliverTick(); });
+    QObject::connect(&d->clock, &QTimer::timeout, [this] { tick(); });
     d->apply();
 }
 
@@ -457,8 +423,6 @@ void Timer::setInterval(int milliseconds)
     d->apply();
 }
 
-int Timer::interval() const { return d->interval; }
-
 void Timer::setEnabled(bool enabled)
 {
     Call call{.op = Call::Op::Enabled};
@@ -468,9 +432,7 @@ void Timer::setEnabled(bool enabled)
     d->apply();
 }
 
-bool Timer::isEnabled() const { return d->enabled; }
-
-void Timer::deliverTick()
+void Timer::tick()
 {
     if (d->enabled && !d->halted && onTimer)
         onTimer();
@@ -488,7 +450,7 @@ Slider::Slider(Form &form, std::string name, QWidget *container, StepSlider *sli
     : Control(form, std::move(name), container), m_slider(slider)
 {
     QObject::connect(m_slider, &QSlider::valueChanged, [this] {
-        if (onChange && !m_form.window().ended())
+        if (onChange && !Access::ended(m_form.window()))
             onChange();
     });
 }
@@ -511,6 +473,10 @@ void StepSlider::mousePressEvent(QMouseEvent *event)
     event->setAccepted(onGroove.isAccepted());
 }
 
+// Fusion pens the tick marks in whatever colour it last drew the filled part of the groove's
+// outline with, and it draws that only when the groove is missing from its pixmap cache: the
+// marks came out blue on a slider's first paints in each state and grey once those were cached.
+// Drawn apart from the groove they always have the outline's own colour.
 void StepSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -525,9 +491,6 @@ void StepSlider::paintEvent(QPaintEvent *)
 }
 
 int Slider::value() const { return m_slider->value(); }
-void Slider::setValue(int value) { m_slider->setValue(value); }
-int Slider::minimum() const { return m_slider->minimum(); }
-int Slider::maximum() const { return m_slider->maximum(); }
 
 // Form
 
@@ -536,7 +499,7 @@ Form::Form() = default;
 Control *Form::find(std::string_view name) const
 {
     for (const auto &c : m_controls)
-        if (c->name() == name)
+        if (Access::name(*c) == name)
             return c.get();
     return nullptr;
 }
@@ -550,16 +513,9 @@ void Form::noteAssignment(std::string_view variable, double value) const
     }
 }
 
-void Form::haltTimers()
-{
-    for (const auto &c : m_controls)
-        if (auto *t = dynamic_cast<Timer *>(c.get()))
-            t->halt();
-}
-
 Form::~Form()
 {
-    QWidget *top = m_window ? m_window->m_widget : nullptr;
+    QWidget *top = m_window ? Access::widget(*m_window) : nullptr;
     while (!m_controls.empty())
         m_controls.pop_back();
     delete top;

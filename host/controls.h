@@ -1,12 +1,13 @@
 #pragma once
 
-// The forms layer that the window's code speaks to: the controls of a window built from
-// its stored layout, and what each of them can do.
+// The forms layer as the window's code sees it: the controls of a window built from its
+// stored layout, and what the window's code does with them. Nothing else is here: the program
+// starts a window through host/application.h, and tests look inside through host/internals.h;
+// both need Qt, which the window's code cannot include.
 //
-// Each control keeps the widget behind it, but only by pointer to a type that is declared
-// here and defined in the layer's private header; Qt itself appears only as the forward
-// declaration of QWidget. The window's code cannot include Qt or that header, so it can
-// reach none of them; tests look inside through host/internals.h.
+// Each control keeps the widget behind it by pointer to a type that is only declared here;
+// Qt itself appears only as the forward declaration of QWidget. The layer's own sources reach
+// the private members through one accessor, host::Access, defined in controls_p.h.
 
 #include "color.h"
 #include "recorder.h"
@@ -22,17 +23,16 @@ class QWidget;
 
 namespace host {
 
+class Access;
 class Form;
-class Loader;
-class Internals;
 class FormWidget;
 class TextBoxWidget;
 class ButtonWidget;
 class ImageWidget;
 class StepSlider;
 
-// A stored layout that cannot be read, or that names a missing control, one of another
-// kind, or a key that nothing reads.
+// A stored layout that cannot be read, or that names a missing control, one of another kind,
+// a key that nothing reads or a value of the wrong kind.
 class LayoutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -46,8 +46,6 @@ public:
     Control &operator=(const Control &) = delete;
     virtual ~Control();
 
-    const std::string &name() const { return m_name; }
-
 protected:
     Control(Form &form, std::string name, QWidget *widget);
 
@@ -57,7 +55,7 @@ protected:
     Form &m_form;
 
 private:
-    friend class Internals;
+    friend class Access;
 
     std::string m_name;
     QWidget *m_widget;
@@ -69,12 +67,11 @@ public:
     struct Data;
 
     Picture();
-    explicit Picture(std::shared_ptr<const Data> data);
-    bool isNull() const { return !m_data; }
-    // Two pictures with the same data are one image, not two copies.
-    const Data *data() const { return m_data.get(); }
 
 private:
+    friend class Access;
+    explicit Picture(std::shared_ptr<const Data> data);
+
     std::shared_ptr<const Data> m_data;
 };
 
@@ -85,40 +82,19 @@ public:
 
     void cls();
     void print(std::string_view text);
-    // Runs the Load handler; the host does this once, before the window is shown.
-    void load()
-    {
-        if (onLoad)
-            onLoad();
-    }
     // Ends the program at once: no further event reaches the form.
     void end();
-    bool ended() const { return m_ended; }
-    const std::vector<std::string> &printedLines() const { return m_printed; }
 
     std::function<void()> onLoad;
-    std::function<void()> onEnd;
 
 private:
-    friend class Loader;
-    friend class Form;
-    friend void showForm(Form &form);
+    friend class Access;
     Window(Form &form, std::string name, FormWidget *widget);
 
     FormWidget *m_widget;
     std::vector<std::string> m_printed;
     bool m_ended = false;
-};
-
-// User scale of a drawing surface, y growing downward, onto its pixels.
-struct Scale {
-    double left = 0, top = 0, width = 1, height = 1;
-    int pixelWidth = 1, pixelHeight = 1;
-
-    double toPixelX(double x) const { return (x - left) * (pixelWidth / width); }
-    double toPixelY(double y) const { return (y - top) * (pixelHeight / height); }
-    double fromPixelX(double px) const { return left + px * (width / pixelWidth); }
-    double fromPixelY(double py) const { return top + py * (height / pixelHeight); }
+    std::function<void()> m_onEnd;
 };
 
 class PictureBox : public Control {
@@ -131,23 +107,18 @@ public:
     // Back to the background colour and picture.
     void cls();
     void setDrawWidth(int pixels);
-    int drawWidth() const;
     void line(float x1, float y1, float x2, float y2, Color color);
     // The rectangle with these opposite corners, outlined in the pen width.
     void box(float x1, float y1, float x2, float y2, Color color);
     // Round on screen; the radius counts in x units.
     void circle(float x, float y, float radius, Color color);
     void setAutoRedraw(bool on);
-    bool autoRedraw() const;
     void setVisible(bool visible);
-    bool isVisible() const;
     // The background and everything drawn since the last cls.
     Picture image();
-    const Scale &scale() const;
 
 private:
-    friend class Loader;
-    friend class Internals;
+    friend class Access;
     PictureBox(Form &form, std::string name, std::unique_ptr<Private> data);
 
     std::unique_ptr<Private> d;
@@ -159,10 +130,9 @@ public:
     static constexpr std::string_view kind = "Image";
 
     void setPicture(const Picture &picture);
-    const Picture &picture() const { return m_picture; }
 
 private:
-    friend class Loader;
+    friend class Access;
     ImageBox(Form &form, std::string name, ImageWidget *widget);
 
     ImageWidget *m_widget;
@@ -175,11 +145,9 @@ public:
     static constexpr std::string_view kind = "TextBox";
 
     void setBackColor(Color color);
-    Color backColor() const;
-    void setText(std::string_view text);
 
 private:
-    friend class Loader;
+    friend class Access;
     TextBox(Form &form, std::string name, TextBoxWidget *widget);
 
     TextBoxWidget *m_widget;
@@ -189,13 +157,10 @@ class CommandButton : public Control {
 public:
     static constexpr std::string_view kind = "CommandButton";
 
-    // As if the user clicked it.
-    void click();
-
     std::function<void()> onClick;
 
 private:
-    friend class Loader;
+    friend class Access;
     CommandButton(Form &form, std::string name, ButtonWidget *widget);
 
     ButtonWidget *m_widget;
@@ -209,18 +174,15 @@ public:
     ~Timer() override;
 
     void setInterval(int milliseconds);
-    int interval() const;
     void setEnabled(bool enabled);
-    bool isEnabled() const;
-    // Delivers one tick now, as the clock would, if the timer is enabled.
-    void deliverTick();
 
     std::function<void()> onTimer;
 
 private:
-    friend class Loader;
-    friend class Form;
+    friend class Access;
     Timer(Form &form, std::string name, int interval, bool enabled);
+    // One tick now, as the clock gives it, if the timer is enabled.
+    void tick();
     // Stops the clock for good; used when the program ends.
     void halt();
 
@@ -232,10 +194,6 @@ public:
     static constexpr std::string_view kind = "Slider";
 
     int value() const;
-    // Moves the thumb; the notification comes only if the position changes.
-    void setValue(int value);
-    int minimum() const;
-    int maximum() const;
 
     // Comes each time the position changes: once for a key or a click beside the thumb, and
     // while dragging, each time the thumb settles on a new step. A quick drag can jump over
@@ -243,8 +201,7 @@ public:
     std::function<void()> onChange;
 
 private:
-    friend class Loader;
-    friend class Internals;
+    friend class Access;
     Slider(Form &form, std::string name, QWidget *container, StepSlider *slider);
 
     StepSlider *m_slider;
@@ -253,9 +210,6 @@ private:
 // A window built from a stored layout, with its controls found by name.
 class Form {
 public:
-    // Builds from a layout compiled into the program (a resource path) or given as text.
-    static std::unique_ptr<Form> load(std::string_view resourcePath);
-    static std::unique_ptr<Form> fromJson(std::string_view json);
     ~Form();
 
     Window &window() { return *m_window; }
@@ -272,20 +226,16 @@ public:
         return *t;
     }
 
-    void setRecorder(Recorder *recorder) { m_recorder = recorder; }
-    Recorder *recorder() const { return m_recorder; }
     // Lets the recorder see an assignment to one of the form's own variables.
     void noteAssignment(std::string_view variable, double value) const;
 
 private:
-    friend class Loader;
-    friend class Window;
+    friend class Access;
     Form();
-    // Stops every timer; the application decides what ending means beyond that.
-    void haltTimers();
     Control *find(std::string_view name) const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
+    std::vector<Timer *> m_timers;
     Window *m_window = nullptr;
     Recorder *m_recorder = nullptr;
 };

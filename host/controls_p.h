@@ -5,12 +5,13 @@
 //  -------------
 //
 // This file is not part of the forms layer's interface. It exists for the layer's own
-// sources (controls, loader, application) and may change without notice. The window's
-// code uses host/controls.h; the program, tests and tools host/application.h and
-// host/internals.h.
+// sources (controls.cpp, loader.cpp, application.cpp, internals.cpp) and may
+// change without notice. The window's code uses host/controls.h, the program
+// host/application.h, and the tests and benchmarks host/internals.h.
 //
 
 #include "controls.h"
+#include "internals.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -19,9 +20,16 @@
 #include <QPen>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QWidget>
 
+#include <type_traits>
+#include <utility>
+
 namespace host {
+
+// The face that every text of the layout names.
+inline constexpr char16_t fontFace[] = u"ＭＳ Ｐゴシック";
 
 struct Picture::Data {
     QImage image;
@@ -48,6 +56,22 @@ private:
     QColor m_background;
     WindowStyle m_style;
     const std::vector<std::string> *m_lines = nullptr;
+};
+
+struct Timer::Private {
+    QTimer clock;
+    int interval = 0;
+    bool enabled = false;
+    bool halted = false;
+
+    // A timer ticks only while enabled with a positive interval; re-arming restarts the countdown.
+    void apply()
+    {
+        if (enabled && interval > 0 && !halted)
+            clock.start(interval);
+        else
+            clock.stop();
+    }
 };
 
 class PictureBoxWidget;
@@ -160,5 +184,48 @@ protected:
 inline QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 inline QRgb toQRgb(Color c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
 inline Color fromQColor(QColor c) { return RGB(c.red(), c.green(), c.blue()); }
+
+// The one way into the controls' private members, for the layer's own sources.
+class Access {
+public:
+    // Makes a control of the form, which owns it from then on.
+    template <class T, class... Args>
+    static T &adopt(Form &form, Args &&...args)
+    {
+        T *control = new T(form, std::forward<Args>(args)...);
+        form.m_controls.emplace_back(control);
+        if constexpr (std::is_same_v<T, Window>)
+            form.m_window = control;
+        if constexpr (std::is_same_v<T, Timer>)
+            form.m_timers.push_back(control);
+        return *control;
+    }
+    static std::unique_ptr<Form> newForm() { return std::unique_ptr<Form>(new Form); }
+
+    static const std::string &name(const Control &c) { return c.m_name; }
+    static QWidget *widget(const Control &c) { return c.m_widget; }
+    static FormWidget *widget(const Window &w) { return w.m_widget; }
+    static TextBoxWidget *widget(const TextBox &t) { return t.m_widget; }
+    static ButtonWidget *widget(const CommandButton &b) { return b.m_widget; }
+    static StepSlider *widget(const Slider &s) { return s.m_slider; }
+
+    static Recorder *recorder(const Form &form) { return form.m_recorder; }
+    static void setRecorder(Form &form, Recorder *recorder) { form.m_recorder = recorder; }
+    static const std::vector<Timer *> &timers(const Form &form) { return form.m_timers; }
+
+    static bool ended(const Window &w) { return w.m_ended; }
+    static const std::vector<std::string> &printed(const Window &w) { return w.m_printed; }
+    static void setOnEnd(Window &w, std::function<void()> onEnd) { w.m_onEnd = std::move(onEnd); }
+
+    static PictureBox::Private &d(PictureBox &box) { return *box.d; }
+    static const PictureBox::Private &d(const PictureBox &box) { return *box.d; }
+    static const Timer::Private &d(const Timer &timer) { return *timer.d; }
+    static void tick(Timer &timer) { timer.tick(); }
+    static void halt(Timer &timer) { timer.halt(); }
+
+    static Picture picture(QImage image) { return Picture(std::make_shared<const Picture::Data>(Picture::Data{std::move(image)})); }
+    static const Picture::Data *data(const Picture &picture) { return picture.m_data.get(); }
+    static const Picture &picture(const ImageBox &image) { return image.m_picture; }
+};
 
 } // namespace host

@@ -7,29 +7,46 @@
 
 namespace host {
 
-class Internals {
-public:
-    static QWidget *widget(const Control &control) { return control.m_widget; }
-    static StepSlider *slider(const Slider &slider) { return slider.m_slider; }
-    static PictureBox::Private &retained(PictureBox &box) { return *box.d; }
-};
+void setRecorder(Form &form, Recorder *recorder) { Access::setRecorder(form, recorder); }
 
-QWidget *widgetOf(const Control &control) { return Internals::widget(control); }
+QWidget *widgetOf(const Control &control) { return Access::widget(control); }
+QSlider *sliderOf(const Slider &slider) { return Access::widget(slider); }
+QLineEdit *lineEditOf(const TextBox &text) { return Access::widget(text); }
+QPushButton *buttonOf(const CommandButton &button) { return Access::widget(button); }
 
-QSlider *sliderOf(const Slider &slider) { return Internals::slider(slider); }
+bool ended(const Window &window) { return Access::ended(window); }
+const std::vector<std::string> &printedLines(const Window &window) { return Access::printed(window); }
+
+const Scale &scaleOf(const PictureBox &box) { return Access::d(box).scale; }
+int drawWidthOf(const PictureBox &box) { return Access::d(box).pen.width(); }
+bool autoRedrawOf(const PictureBox &box) { return Access::d(box).autoRedraw; }
+bool isVisible(const PictureBox &box) { return !Access::d(box).widget->isHidden(); }
 
 QImage retainedImage(PictureBox &box)
 {
-    PictureBox::Private &d = Internals::retained(box);
+    PictureBox::Private &d = Access::d(box);
     d.flush();
     return d.image;
 }
 
+const Picture &pictureOf(const ImageBox &image) { return Access::picture(image); }
+
 const QImage &pictureImage(const Picture &picture)
 {
     static const QImage none;
-    return picture.isNull() ? none : picture.data()->image;
+    const Picture::Data *data = Access::data(picture);
+    return data ? data->image : none;
 }
+
+Color backColorOf(const TextBox &text) { return fromQColor(Access::widget(text)->palette().color(QPalette::Base)); }
+
+void click(CommandButton &button) { Access::widget(button)->click(); }
+
+int intervalOf(const Timer &timer) { return Access::d(timer).interval; }
+bool isEnabled(const Timer &timer) { return Access::d(timer).enabled; }
+void deliverTick(Timer &timer) { Access::tick(timer); }
+
+void setSliderValue(Slider &slider, int value) { Access::widget(slider)->setValue(value); }
 
 QRect sliderThumb(const Slider &slider, int step)
 {

@@ -1,5 +1,7 @@
 #include "events.h"
 
+#include "host/internals.h"
+
 #include <sstream>
 
 namespace events {
@@ -19,9 +21,9 @@ Parsed parse(const std::string &line, const host::Form &form)
     if (word == "slider") {
         const auto &slider = form.control<host::Slider>("Slider2");
         int step = 0;
-        if (!(in >> step) || step < slider.minimum() || step > slider.maximum())
-            return {std::nullopt, "slider takes a step from " + std::to_string(slider.minimum()) + " to "
-                                      + std::to_string(slider.maximum())};
+        if (!(in >> step) || step < host::sliderOf(slider)->minimum() || step > host::sliderOf(slider)->maximum())
+            return {std::nullopt, "slider takes a step from " + std::to_string(host::sliderOf(slider)->minimum()) + " to "
+                                      + std::to_string(host::sliderOf(slider)->maximum())};
         return {Event{Event::Kind::Slider, step}, {}};
     }
     if (word == "tick") {
@@ -38,21 +40,21 @@ void apply(const Event &event, const host::Form &form)
 {
     switch (event.kind) {
     case Event::Kind::Start:
-        form.control<host::CommandButton>("開始").click();
+        host::click(form.control<host::CommandButton>("開始"));
         break;
     case Event::Kind::Stop:
-        form.control<host::CommandButton>("Command2").click();
+        host::click(form.control<host::CommandButton>("Command2"));
         break;
     case Event::Kind::Exit:
-        form.control<host::CommandButton>("終了").click();
+        host::click(form.control<host::CommandButton>("終了"));
         break;
     case Event::Kind::Slider:
-        form.control<host::Slider>("Slider2").setValue(int(event.count));
+        host::setSliderValue(form.control<host::Slider>("Slider2"), int(event.count));
         break;
     case Event::Kind::Tick: {
         auto &timer = form.control<host::Timer>("Timer1");
         for (long i = 0; i < event.count; ++i)
-            timer.deliverTick();
+            host::deliverTick(timer);
         break;
     }
     }

@@ -6,6 +6,7 @@
 #include "events.h"
 #include "form/form1.h"
 #include "host/application.h"
+#include "host/internals.h"
 
 #include <QApplication>
 
@@ -34,16 +35,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     host::setUpApplication();
 
-    auto form = host::Form::load(":/layout/form1.json");
+    auto form = host::loadForm(":/layout/form1.json");
     Printer printer;
-    form->setRecorder(&printer);
+    host::setRecorder(*form, &printer);
     Form1 form1(*form);
     std::printf("Slider2 Value %d\n", form->control<host::Slider>("Slider2").value());
-    form->window().load();
+    host::runLoad(*form);
 
     std::string line;
     int lineNumber = 0;
-    while (!form->window().ended() && std::getline(std::cin, line)) {
+    while (!host::ended(form->window()) && std::getline(std::cin, line)) {
         ++lineNumber;
         const events::Parsed parsed = events::parse(line, *form);
         if (!parsed.error.empty()) {

@@ -2,28 +2,28 @@
 
 void setUpTestApplication() { host::setUpApplication(); }
 
-Fixture::Fixture() : form(host::Form::load(":/layout/form1.json"))
+Fixture::Fixture() : form(host::loadForm(":/layout/form1.json"))
 {
-    form->setRecorder(&log);
+    host::setRecorder(*form, &log);
     form1 = std::make_unique<Form1>(*form);
-    form->window().load();
+    host::runLoad(*form);
 }
 
 Fixture::~Fixture()
 {
-    form->setRecorder(nullptr);
+    host::setRecorder(*form, nullptr);
 }
 
 void Fixture::start(int step)
 {
-    control<host::Slider>("Slider2").setValue(step);
-    control<host::CommandButton>("開始").click();
+    host::setSliderValue(control<host::Slider>("Slider2"), step);
+    host::click(control<host::CommandButton>("開始"));
 }
 
 const std::vector<host::Call> &Fixture::tick()
 {
     log.calls.clear();
-    control<host::Timer>("Timer1").deliverTick();
+    host::deliverTick(control<host::Timer>("Timer1"));
     return log.calls;
 }
 

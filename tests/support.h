@@ -10,6 +10,16 @@
 #include <memory>
 #include <vector>
 
+// The crank's advance per tick at step 1, in radians, with the quotient formed first as the
+// window does; at step n a tick adds n times this.
+constexpr double crankAdvance = 3.14159 / 200;
+
+// The controls in the order that Tab visits them.
+inline constexpr const char *inTabOrder[] = {"Picture1", "Picture2", "Slider2", "Text1", "Picture3", "終了", "開始",
+                                           "Command2", "Text2", "Text3", "Text4", "Text6", "Text7", "Text5"};
+// The text boxes in view before the first start: the heading and the chart's labels.
+inline constexpr const char *labelBoxes[] = {"Text1", "Text2", "Text3", "Text4", "Text6", "Text7"};
+
 // Keeps every call the form's code makes, in order.
 class CallLog : public host::Recorder {
 public:
@@ -52,7 +62,7 @@ struct Section {
 namespace frame {
 // DrawWidth 4, Cls, then the wheel, the crank pin, the arm, the rod and the piston.
 constexpr Section mechanism{0, 7};
-constexpr std::size_t mechanismWidth = 0, cls = 1, wheel = 2, pin = 3, arm = 4, rod = 5, piston = 6;
+constexpr std::size_t mechanismWidth = 0, wheel = 2, pin = 3, arm = 4, rod = 5, piston = 6;
 // A pass for each x from -3 to 95: the lower wall's segment, then its mirror.
 constexpr Section walls{mechanism.end, mechanism.end + 2 * 99};
 constexpr std::size_t wall(int x) { return walls.first + 2 * std::size_t(x + 3); }

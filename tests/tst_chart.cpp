@@ -49,8 +49,8 @@ host::PictureBox &picture2(Fixture &fx) { return fx.control<host::PictureBox>("P
 void moveTo(Fixture &fx, int step)
 {
     if (slider(fx).value() == step)
-        slider(fx).setValue(step == 10 ? 9 : 10);
-    slider(fx).setValue(step);
+        host::setSliderValue(slider(fx), step == 10 ? 9 : 10);
+    host::setSliderValue(slider(fx), step);
 }
 
 } // namespace
@@ -92,12 +92,12 @@ void ChartTest::steps()
     QFETCH(double, marker);
 
     Fixture fx;
-    slider(fx).setValue(step == 10 ? 9 : 10);
+    host::setSliderValue(slider(fx), step == 10 ? 9 : 10);
     fx.log.calls.clear();
-    slider(fx).setValue(step);
+    host::setSliderValue(slider(fx), step);
     const QStringList bySlider = formatted(fx.log.calls);
     fx.log.calls.clear();
-    fx.control<host::CommandButton>("開始").click();
+    host::click(fx.control<host::CommandButton>("開始"));
     const std::vector<Call> calls = fx.log.calls;
     // The slider and the start button draw the same chart.
     QCOMPARE(bySlider, formatted(calls));
@@ -185,7 +185,7 @@ void ChartTest::pixels()
     const QImage clean = host::retainedImage(picture2(fx));
     QCOMPARE(clean.size(), QSize(335, 307));
     moveTo(fx, step);
-    fx.control<host::CommandButton>("開始").click();
+    host::click(fx.control<host::CommandButton>("開始"));
     const QImage chart = host::retainedImage(picture2(fx));
 
     struct Expect {
@@ -225,7 +225,7 @@ void ChartTest::onlyTheLatestMarkerStays()
     const QImage clean = host::retainedImage(picture2(moved));
     moveTo(moved, 10);
     moveTo(moved, 5);
-    moved.control<host::CommandButton>("開始").click();
+    host::click(moved.control<host::CommandButton>("開始"));
     const QImage again = host::retainedImage(picture2(moved));
 
     const QPoint oldMarker = chartPixel(0.90309, 0.5);
@@ -257,7 +257,7 @@ void ChartTest::chartAndCreditLineSurviveRepaint()
     QCOMPARE(creditInk(before), 0);
 
     moveTo(fx, 5);
-    fx.control<host::CommandButton>("Command2").click(); // no ticks while the window paints
+    host::click(fx.control<host::CommandButton>("Command2")); // no ticks while the window paints
     window->show();
     window->update();
     window->repaint();

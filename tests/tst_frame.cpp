@@ -55,8 +55,8 @@ private slots:
     void readsTheStepAfreshEachTick();
     void restartPutsTheCrankBackAtZero();
     void pixelsOfTheShownFrame();
-    void handOverSharesTheFrame_data();
-    void handOverSharesTheFrame();
+    void handOverByTheTimerSharesTheFrame();
+    void handOverByHandSharesTheFrame();
     void uprightAndLevelLinesCoverWhatTheStrokerWould_data();
     void uprightAndLevelLinesCoverWhatTheStrokerWould();
     void circlesCoverWhatTheStrokerWould_data();
@@ -175,7 +175,7 @@ void Frame::advance_data()
     QTest::newRow("step 10, far on") << 10 << 1234.5678;
 }
 
-// The quotient 3.14159 / 200 is formed first; the angle is never wrapped.
+// The angle is never wrapped.
 void Frame::advance()
 {
     QFETCH(int, step);
@@ -183,7 +183,7 @@ void Frame::advance()
     start(step);
     f->form1->phase = from;
     tick();
-    const double expected = from + 0.01570795 * step;
+    const double expected = from + crankAdvance * step;
     QVERIFY2(same(f->form1->phase, expected), digits(f->form1->phase) + " for " + digits(expected));
     QVERIFY(same(f->log.calls.back().number, expected));
 }
@@ -195,12 +195,12 @@ void Frame::readsTheStepAfreshEachTick()
     auto *slider = host::sliderOf(f->control<host::Slider>("Slider2"));
     {
         const QSignalBlocker quiet(slider);
-        f->control<host::Slider>("Slider2").setValue(7);
+        host::setSliderValue(f->control<host::Slider>("Slider2"), 7);
     }
     const std::vector<Call> calls = tick();
     const host::Color line1 = calls[frame::airLine(1)].color;
     QCOMPARE(host::redOf(line1), 140); // 125 (1 - sin(-4/30)) e^(-1/100); at step 2 it would be 0
-    QVERIFY2(same(f->form1->phase, 0.01570795 * 7), digits(f->form1->phase));
+    QVERIFY2(same(f->form1->phase, crankAdvance * 7), digits(f->form1->phase));
 }
 
 void Frame::restartPutsTheCrankBackAtZero()
@@ -209,11 +209,11 @@ void Frame::restartPutsTheCrankBackAtZero()
     for (int k = 0; k < 7; ++k)
         tick();
     QVERIFY(f->form1->phase > 1);
-    f->control<host::CommandButton>("開始").click();
+    host::click(f->control<host::CommandButton>("開始"));
     const std::vector<Call> calls = tick();
     QCOMPARE(calls[frame::pin].x1, -8.0f);
     QCOMPARE(calls[frame::pin].y1, 0.0f);
-    QVERIFY2(same(f->form1->phase, 0.01570795 * 10), digits(f->form1->phase));
+    QVERIFY2(same(f->form1->phase, crankAdvance * 10), digits(f->form1->phase));
 }
 
 // Pixels of what Image1 shows: wheel, a wall, an air line, and no trace of an older frame.
@@ -224,10 +224,10 @@ void Frame::pixelsOfTheShownFrame()
     for (int k = 0; k < 99; ++k) // the crank at about 3pi/2, its pin straight above the centre
         tick();
     const std::vector<Call> calls = tick();
-    const QImage shown = host::pictureImage(image1().picture());
+    const QImage shown = host::pictureImage(host::pictureOf(image1()));
     QCOMPARE(shown.size(), stored.size());
 
-    const host::Scale &s = picture1().scale();
+    const host::Scale &s = host::scaleOf(picture1());
     // Some pixel within one of the point is in the colour.
     auto drawnAround = [&](double x, double y, host::Color colour) {
         const int px = int(s.toPixelX(x)), py = int(s.toPixelY(y));
@@ -248,44 +248,42 @@ void Frame::pixelsOfTheShownFrame()
     QCOMPARE(shown.pixel(old), stored.pixel(old));
 }
 
-void Frame::handOverSharesTheFrame_data()
+// Image1 gets the very image that Picture1 drew, and keeps it while the next frame is drawn.
+void Frame::handOverByTheTimerSharesTheFrame()
 {
-    QTest::addColumn<bool>("byTheTimer");
-    QTest::newRow("ticks") << true;
-    QTest::newRow("the controls' own calls, before any start") << false;
+    start(10);
+    tick();
+    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
+    const host::Picture first = host::pictureOf(image1());
+    const QImage before = host::pictureImage(first).copy();
+
+    tick();
+    QVERIFY(host::pictureImage(host::pictureOf(image1())).constBits() != host::pictureImage(first).constBits());
+    QCOMPARE(host::pictureImage(first), before);
+    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
 }
 
-// Image1 gets the very image that Picture1 drew; drawing the next frame leaves it untouched.
-void Frame::handOverSharesTheFrame()
+// The same through the controls' own calls, before any start, looked at between the drawing
+// and the hand-over, which a tick does in one go.
+void Frame::handOverByHandSharesTheFrame()
 {
-    QFETCH(bool, byTheTimer);
-    // The hand-over comes last in a tick; done by hand it can be looked at before and after.
     auto draw = [&](float y, host::Color colour) {
         picture1().cls();
         picture1().line(0, y, 10, y, colour);
     };
     auto handOver = [&] { image1().setPicture(picture1().image()); };
-    if (byTheTimer) {
-        start(10);
-        tick();
-    } else {
-        draw(0, darkBlue);
-        handOver();
-    }
-    QCOMPARE(host::pictureImage(image1().picture()).constBits(), host::retainedImage(picture1()).constBits());
-
-    const host::Picture first = image1().picture();
+    draw(0, darkBlue);
+    handOver();
+    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
+    const host::Picture first = host::pictureOf(image1());
     const QImage before = host::pictureImage(first).copy();
-    if (byTheTimer) {
-        tick();
-    } else {
-        draw(5, host::RGB(255, 0, 0));
-        QCOMPARE(host::pictureImage(image1().picture()), before);
-        handOver();
-    }
-    QVERIFY(host::pictureImage(image1().picture()).constBits() != host::pictureImage(first).constBits());
+
+    draw(5, host::RGB(255, 0, 0));
+    QCOMPARE(host::pictureImage(host::pictureOf(image1())), before);
+    handOver();
+    QVERIFY(host::pictureImage(host::pictureOf(image1())).constBits() != host::pictureImage(first).constBits());
     QCOMPARE(host::pictureImage(first), before);
-    QCOMPARE(host::pictureImage(image1().picture()).constBits(), host::retainedImage(picture1()).constBits());
+    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
 }
 
 void Frame::uprightAndLevelLinesCoverWhatTheStrokerWould_data()
@@ -317,7 +315,7 @@ void Frame::uprightAndLevelLinesCoverWhatTheStrokerWould()
     box.setDrawWidth(width);
     box.line(x1, y1, x2, y2, host::RGB(200, 50, 10));
 
-    const host::Scale &s = box.scale();
+    const host::Scale &s = host::scaleOf(box);
     QPainter p(&expected);
     p.setPen(QPen(QColor(200, 50, 10), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawLine(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2)));
@@ -352,7 +350,7 @@ void Frame::circlesCoverWhatTheStrokerWould()
     box.circle(x, y, radius, host::RGB(200, 50, 10));
     const QImage drawn = host::retainedImage(box);
 
-    const host::Scale &s = box.scale();
+    const host::Scale &s = host::scaleOf(box);
     const double r = radius * (s.pixelWidth / s.width);
     QPainter p(&expected);
     p.setPen(QPen(QColor(200, 50, 10), width));
@@ -377,7 +375,7 @@ void Frame::circlesCoverWhatTheStrokerWould()
 void Frame::penFollowsEachWidthAndEachClear()
 {
     host::PictureBox &box = picture1();
-    const host::Scale &s = box.scale();
+    const host::Scale &s = host::scaleOf(box);
     const QColor blue(0, 0, 128);
     auto stroke = [&](QPainter &p, int width, double x1, double y1, double x2, double y2) {
         p.setPen(QPen(blue, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

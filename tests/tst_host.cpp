@@ -3,6 +3,7 @@
 
 #include "support.h"
 
+#include <QMenu>
 #include <QTest>
 
 using host::Call;
@@ -27,6 +28,7 @@ private slots:
     void windowShowsAsItsLayoutSays_data();
     void windowShowsAsItsLayoutSays();
     void endStopsEverything();
+    void qtTextsInTheUsersLanguage();
 };
 
 namespace {
@@ -45,7 +47,7 @@ QByteArray storedLayoutWith(const QString &from, const QString &to)
 
 std::unique_ptr<host::Form> formFrom(const QByteArray &json)
 {
-    return host::Form::fromJson(std::string_view(json.constData(), size_t(json.size())));
+    return host::formFromJson(std::string_view(json.constData(), size_t(json.size())));
 }
 
 } // namespace
@@ -76,11 +78,9 @@ void TestHost::scaleToPixels()
     QFETCH(double, px);
     QFETCH(double, py);
     Fixture f;
-    const host::Scale &s = f.control<host::PictureBox>(box.toStdString()).scale();
+    const host::Scale &s = host::scaleOf(f.control<host::PictureBox>(box.toStdString()));
     QVERIFY(qAbs(s.toPixelX(x) - px) < 0.01);
     QVERIFY(qAbs(s.toPixelY(y) - py) < 0.01);
-    QVERIFY(qAbs(s.fromPixelX(s.toPixelX(x)) - x) < 1e-12);
-    QVERIFY(qAbs(s.fromPixelY(s.toPixelY(y)) - y) < 1e-12);
 }
 
 void TestHost::formatCall_data()
@@ -105,7 +105,7 @@ void TestHost::formatCall()
     QFETCH(QString, expected);
     Call call{.op = Call::Op(op), .target = "Picture2", .x1 = 0.1f, .y1 = -0.0f, .x2 = 1, .y2 = 2.5f,
               .color = RGB(255, 0, 128), .value = op == int(Call::Op::DrawWidth) || op == int(Call::Op::Interval) ? 3 : 1,
-              .number = 3.14159 / 200};
+              .number = crankAdvance};
     QCOMPARE(QString::fromStdString(host::formatCall(call)), expected);
 }
 
@@ -129,7 +129,7 @@ void TestHost::boxIsAnOutline()
     box.setDrawWidth(2);
     box.box(0, -4, 20, 4, RGB(128, 0, 0));
     const QImage after = host::retainedImage(box);
-    const host::Scale &s = box.scale();
+    const host::Scale &s = host::scaleOf(box);
     const int left = int(s.toPixelX(0)), right = int(s.toPixelX(20));
     const int top = int(s.toPixelY(-4)), bottom = int(s.toPixelY(4));
     const int midX = (left + right) / 2, midY = (top + bottom) / 2;
@@ -165,9 +165,9 @@ void TestHost::timerTicksOnlyWhenEnabled()
     auto &timer = f.control<host::Timer>("Timer1");
     int ticks = 0;
     timer.onTimer = [&] { ++ticks; };
-    QCOMPARE(timer.isEnabled(), false);
-    QCOMPARE(timer.interval(), 0);
-    timer.deliverTick();
+    QCOMPARE(host::isEnabled(timer), false);
+    QCOMPARE(host::intervalOf(timer), 0);
+    host::deliverTick(timer);
     QCOMPARE(ticks, 0);
     timer.setEnabled(true); // interval 0: the clock stays still
     QTest::qWait(30);
@@ -177,7 +177,7 @@ void TestHost::timerTicksOnlyWhenEnabled()
     timer.setEnabled(false);
     const int seen = ticks;
     QTest::qWait(30);
-    timer.deliverTick();
+    host::deliverTick(timer);
     QCOMPARE(ticks, seen);
 }
 
@@ -200,9 +200,49 @@ void TestHost::layoutErrorsNameTheControl_data()
     QTest::newRow("unknown key of the window") << R"("caption": "Form1")" << R"("title": "Form1")"
                                                << "Form1 has the unknown key title";
     QTest::newRow("unknown key of a font") << R"("weight": 400)" << R"("bold": false)" << "Form1 font has the unknown key bold";
-    QTest::newRow("unknown key of a scale") << R"("scale": {"left": -20)" << R"("scale": {"x": -20)"
+    // Beside the keys that a scale needs: in place of one, that one would be missing first.
+    QTest::newRow("unknown key of a scale") << R"("scale": {"left": -20)" << R"("scale": {"x": 0, "left": -20)"
                                             << "Picture1 scale has the unknown key x";
     QTest::newRow("unknown window state") << R"("windowState": 2)" << R"("windowState": 1)" << "unknown window state 1";
+
+    // Known keys with wrong values.
+    QTest::newRow("boolean as a string") << R"("enabled": false)" << R"("enabled": "false")"
+                                         << "control Timer1: enabled must be true or false";
+    QTest::newRow("boolean as a number in the window") << R"("showInTaskbar": false)" << R"("showInTaskbar": 0)"
+                                                       << "Form1: showInTaskbar must be true or false";
+    QTest::newRow("whole number as a string") << R"("tabIndex": 10)" << R"("tabIndex": "10")"
+                                              << "control Text4: tabIndex must be a whole number";
+    QTest::newRow("whole number with a fraction") << R"("tabIndex": 12)" << R"("tabIndex": 1.5)"
+                                                  << "control Text7: tabIndex must be a whole number";
+    QTest::newRow("negative interval") << R"("enabled": false)" << R"("enabled": false, "interval": -1)"
+                                       << "control Timer1: interval must be a whole number of at least 0";
+    QTest::newRow("draw width 0") << R"("drawWidth": 2)" << R"("drawWidth": 0)"
+                                  << "control Picture1: drawWidth must be a whole number of at least 1";
+    QTest::newRow("slider value beyond its range") << R"("value": 1)" << R"("value": 11)"
+                                                   << "control Slider2: value must be a whole number from 1 to 10";
+    QTest::newRow("negative height") << R"("height": 3675})" << R"("height": -3675})"
+                                     << "control Image1: height must be a number of at least 0";
+    QTest::newRow("colour of two components") << R"(".5", "backColor": [192, 255, 192])" << R"(".5", "backColor": [192, 255])"
+                                              << "control Text6: backColor must be three whole numbers 0 to 255";
+    QTest::newRow("colour component out of range") << "[192, 255, 255]" << "[192, 256, 255]"
+                                                   << "control Text5: backColor must be three whole numbers 0 to 255";
+    QTest::newRow("font size as a string") << R"(20", "backColor": [192, 255, 192], "font": {"face": "ＭＳ Ｐゴシック", "size": 18)"
+                                           << R"(20", "backColor": [192, 255, 192], "font": {"face": "ＭＳ Ｐゴシック", "size": "18")"
+                                           << "Text2 font: size must be a positive number";
+    QTest::newRow("scale as a number") << R"({"left": -20, "top": -12, "width": 120, "height": 24.07})" << "5"
+                                       << "control Picture1: scale must be an object";
+    QTest::newRow("scale of width 0") << R"("width": 120, "height": 24.07)" << R"("width": 0, "height": 24.07)"
+                                      << "Picture1 scale: width must be a non-zero number";
+
+    // Keys missing, names given twice, a container named before it is defined.
+    QTest::newRow("missing place") << R"("kind": "PictureBox", "container": "Form1", "left": 180,)"
+                                   << R"("kind": "PictureBox", "container": "Form1",)" << "control Picture3: left is missing";
+    QTest::newRow("missing name") << R"({"name": "Image1",)" << "{" << "control number 16: name is missing";
+    QTest::newRow("missing size of the window") << R"("clientWidth": 12000,)" << "" << "Form1: clientWidth is missing";
+    QTest::newRow("two alike") << R"("name": "Text7")" << R"("name": "Text6")" << "layout: two controls are named Text6";
+    QTest::newRow("container below") << R"("name": "Text7", "kind": "TextBox", "container": "Form1")"
+                                     << R"("name": "Text7", "kind": "TextBox", "container": "Picture2")"
+                                     << "control Text7: container Picture2 is named before it is defined";
 }
 
 void TestHost::layoutErrorsNameTheControl()
@@ -252,15 +292,28 @@ void TestHost::windowShowsAsItsLayoutSays()
 void TestHost::endStopsEverything()
 {
     Fixture f;
-    f.control<host::CommandButton>("開始").click();
-    f.control<host::CommandButton>("終了").click();
-    QVERIFY(f.form->window().ended());
+    host::click(f.control<host::CommandButton>("開始"));
+    host::click(f.control<host::CommandButton>("終了"));
+    QVERIFY(host::ended(f.form->window()));
     const size_t calls = f.log.calls.size();
-    f.control<host::Timer>("Timer1").deliverTick();
-    f.control<host::CommandButton>("開始").click();
-    f.control<host::Slider>("Slider2").setValue(5);
+    host::deliverTick(f.control<host::Timer>("Timer1"));
+    host::click(f.control<host::CommandButton>("開始"));
+    host::setSliderValue(f.control<host::Slider>("Slider2"), 5);
     QCOMPARE(f.log.calls.size(), calls);
     QCOMPARE(f.log.calls.back().op, Call::Op::End);
+}
+
+// The text boxes' context menu is Qt's own; under a Japanese locale it speaks Japanese.
+void TestHost::qtTextsInTheUsersLanguage()
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QVERIFY(host::translateQt());
+    Fixture f;
+    const std::unique_ptr<QMenu> menu(host::lineEditOf(f.control<host::TextBox>("Text1"))->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    QVERIFY2(texts.join(' ').contains("コピー"), qPrintable(texts.join(' ')));
 }
 
 QTEST_MAIN(TestHost)

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char *const labels[] = {"Text1", "Text2", "Text3", "Text4", "Text6", "Text7"};
-
 // The window shown and active, as the user meets it.
 struct ShownFixture : Fixture {
     QWidget *window = host::widgetOf(form->window());
@@ -84,7 +82,7 @@ void Input::buttonsAnswerKeysAndClicks()
     QFETCH(bool, pressed);
 
     ShownFixture f;
-    auto *widget = qobject_cast<QPushButton *>(host::widgetOf(f.control<host::CommandButton>(button.toStdString())));
+    QPushButton *widget = host::buttonOf(f.control<host::CommandButton>(button.toStdString()));
     QVERIFY(widget);
     widget->setFocus();
     int clicks = 0;
@@ -144,7 +142,7 @@ void Input::heldKeyPressesOnce()
 
     ShownFixture f;
     auto &button = f.control<host::CommandButton>("開始");
-    auto *widget = qobject_cast<QPushButton *>(host::widgetOf(button));
+    QPushButton *widget = host::buttonOf(button);
     widget->setFocus();
     int seen = 0;
     button.onClick = [&] { ++seen; };
@@ -174,7 +172,6 @@ void Input::heldKeyPressesOnce()
     QCOMPARE(seen, clicks);
 }
 
-
 void Input::tabCycleLeavesEveryLabelWhole()
 {
     ShownFixture f;
@@ -191,11 +188,11 @@ void Input::tabCycleLeavesEveryLabelWhole()
         visited << (focus->objectName().isEmpty() ? focus->parentWidget()->objectName() : focus->objectName());
         QTest::keyClick(focus, Qt::Key_Tab);
     } while (QApplication::focusWidget() != first && visited.size() < 20);
-    QCOMPARE(visited.join(' '), "Picture1 Picture2 Slider2 Text1 Picture3 終了 開始 Command2 Text2 Text3 Text4 Text6 Text7 Text5");
+    QCOMPARE(visited, QStringList(std::begin(inTabOrder), std::end(inTabOrder)));
 
     const QImage after = f.shot();
-    for (const char *name : labels) {
-        QCOMPARE(qobject_cast<QLineEdit *>(host::widgetOf(f.control<host::TextBox>(name)))->cursorPosition(), 0);
+    for (const char *name : labelBoxes) {
+        QCOMPARE(host::lineEditOf(f.control<host::TextBox>(name))->cursorPosition(), 0);
         QVERIFY2(f.label(after, name) == f.label(before, name), name);
     }
 }
@@ -203,7 +200,7 @@ void Input::tabCycleLeavesEveryLabelWhole()
 void Input::focusedLabelDoesNotScroll_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : labels)
+    for (const char *name : labelBoxes)
         QTest::newRow(name) << name;
 }
 
@@ -217,7 +214,7 @@ void Input::focusedLabelDoesNotScroll()
 
     // Tabbing in puts the cursor after the last letter; with the selection gone, only the
     // cursor's own columns may differ from the label as it was.
-    auto *edit = qobject_cast<QLineEdit *>(host::widgetOf(f.control<host::TextBox>(control)));
+    QLineEdit *edit = host::lineEditOf(f.control<host::TextBox>(control));
     edit->setFocus(Qt::TabFocusReason);
     QCOMPARE(edit->cursorPosition(), edit->text().size());
     edit->deselect();

@@ -4,9 +4,6 @@
 
 #include <QFontInfo>
 #include <QPainter>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
 #include <QTest>
 
 class TestLayout : public QObject {
@@ -91,18 +88,16 @@ void TestLayout::stackingOrder()
 void TestLayout::tabOrder()
 {
     Fixture f;
-    const char *order[] = {"Picture1", "Picture2", "Slider2", "Text1", "Picture3", "終了", "開始", "Command2",
-                           "Text2", "Text3", "Text4", "Text6", "Text7", "Text5"};
     auto focusTarget = [&](const char *name) -> QWidget * {
         if (std::string_view(name) == "Slider2")
             return host::sliderOf(f.control<host::Slider>(name));
         return host::widgetOf(f.form->control<host::Control>(name));
     };
-    for (size_t i = 1; i < std::size(order); ++i) {
-        QWidget *next = focusTarget(order[i - 1])->nextInFocusChain();
+    for (size_t i = 1; i < std::size(inTabOrder); ++i) {
+        QWidget *next = focusTarget(inTabOrder[i - 1])->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus)
             next = next->nextInFocusChain();
-        QVERIFY2(next == focusTarget(order[i]), order[i]);
+        QVERIFY2(next == focusTarget(inTabOrder[i]), inTabOrder[i]);
     }
     QCOMPARE(host::widgetOf(f.form->window())->focusWidget(), focusTarget("Picture1"));
 }
@@ -116,9 +111,9 @@ void TestLayout::loadRecoloursTheLabels()
         QCOMPARE(f.log.calls[i].op, host::Call::Op::BackColor);
         QCOMPARE(f.log.calls[i].target, std::string_view(labels[i]));
         QCOMPARE(f.log.calls[i].color, host::RGB(228, 255, 189));
-        QCOMPARE(f.control<host::TextBox>(labels[i]).backColor(), host::RGB(228, 255, 189));
+        QCOMPARE(host::backColorOf(f.control<host::TextBox>(labels[i])), host::RGB(228, 255, 189));
     }
-    QCOMPARE(f.control<host::TextBox>("Text5").backColor(), host::RGB(192, 255, 255));
+    QCOMPARE(host::backColorOf(f.control<host::TextBox>("Text5")), host::RGB(192, 255, 255));
     // On screen, not only in the palette.
     QWidget *window = host::widgetOf(f.form->window());
     const QImage shot = window->grab().toImage();
@@ -149,13 +144,14 @@ void TestLayout::textsAndFonts()
     QFETCH(QString, text);
     QFETCH(int, pixels);
     Fixture f;
-    QWidget *w = host::widgetOf(f.form->control<host::Control>(name.toStdString()));
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        QCOMPARE(edit->text(), text);
+    const std::string control = name.toStdString();
+    QWidget *w = host::widgetOf(f.form->control<host::Control>(control));
+    if (name.startsWith("Text"))
+        QCOMPARE(host::lineEditOf(f.control<host::TextBox>(control))->text(), text);
     else
-        QCOMPARE(qobject_cast<QPushButton *>(w)->text(), text);
+        QCOMPARE(host::buttonOf(f.control<host::CommandButton>(control))->text(), text);
     QCOMPARE(w->font().pixelSize(), pixels);
-    QCOMPARE(w->font().family(), QString::fromUtf16(host::fontFace));
+    QCOMPARE(w->font().family(), QString("ＭＳ Ｐゴシック"));
 }
 
 void TestLayout::labelsFitTheirBoxes()
@@ -165,8 +161,8 @@ void TestLayout::labelsFitTheirBoxes()
     window->resize(800, 605);
     const QImage shot = window->grab().toImage();
     // The face's widths place the labels: every inked column of each stored text shows.
-    for (const char *name : {"Text1", "Text2", "Text3", "Text4", "Text6", "Text7"}) {
-        auto *edit = qobject_cast<QLineEdit *>(host::widgetOf(f.form->control<host::Control>(name)));
+    for (const char *name : labelBoxes) {
+        QLineEdit *edit = host::lineEditOf(f.control<host::TextBox>(name));
         QCOMPARE(edit->cursorPosition(), 0);
         QVERIFY(edit->font().stretch() == QFont::AnyStretch || edit->font().stretch() >= 90);
         const QRect box(edit->mapTo(window, QPoint(0, 0)), edit->size());
@@ -216,18 +212,18 @@ void TestLayout::slider()
 {
     Fixture f;
     auto &slider = f.control<host::Slider>("Slider2");
-    QCOMPARE(slider.minimum(), 1);
-    QCOMPARE(slider.maximum(), 10);
+    QCOMPARE(host::sliderOf(slider)->minimum(), 1);
+    QCOMPARE(host::sliderOf(slider)->maximum(), 10);
     QCOMPARE(slider.value(), 1);
-    auto *s = qobject_cast<QSlider *>(host::sliderOf(slider));
+    QSlider *s = host::sliderOf(slider);
     QCOMPARE(s->orientation(), Qt::Horizontal);
     QCOMPARE(s->pageStep(), 1);
     // Step 3 lies under the cut-off mark painted 86 pixels in from the slider's left edge.
     QCOMPARE(host::sliderStepPixel(slider, 3), 86);
     int notes = 0;
     slider.onChange = [&] { ++notes; };
-    slider.setValue(4);
-    slider.setValue(4);
+    host::setSliderValue(slider, 4);
+    host::setSliderValue(slider, 4);
     QTest::keyClick(s, Qt::Key_PageUp);
     QCOMPARE(slider.value(), 5);
     QCOMPARE(notes, 2);

@@ -465,8 +465,8 @@ void tst_pictures::framesLeaveLetteringAndMarkWhole()
         fx.start(step);
         // One whole turn of the crank.
         for (int tick = 0; tick <= 400 / step; ++tick) {
-            timer.deliverTick();
-            const QImage &frame = host::pictureImage(image.picture());
+            host::deliverTick(timer);
+            const QImage &frame = host::pictureImage(host::pictureOf(image));
             for (const QRect &area : kept)
                 for (int y = area.top(); y <= area.bottom(); ++y)
                     for (int x = area.left(); x <= area.right(); ++x)

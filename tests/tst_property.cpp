@@ -18,8 +18,6 @@ using host::Call;
 
 namespace {
 
-constexpr double advancePerStep = 3.14159 / 200;
-
 // The chart's marker for a step, on its log10 frequency axis.
 double markerAt(int step)
 {
@@ -147,8 +145,8 @@ public:
     bool exit()
     {
         note("exit");
-        f.control<host::CommandButton>("終了").click();
-        if (!f.form->window().ended())
+        host::click(f.control<host::CommandButton>("終了"));
+        if (!host::ended(f.form->window()))
             return fail("the window did not end");
         if (!model.ended) {
             model.ended = true;
@@ -169,10 +167,10 @@ private:
     {
         note("tick");
         const double before = model.phase;
-        f.control<host::Timer>("Timer1").deliverTick();
+        host::deliverTick(f.control<host::Timer>("Timer1"));
         const bool frame = model.running && !model.ended;
         if (frame)
-            model.phase = before + advancePerStep * model.step;
+            model.phase = before + crankAdvance * model.step;
         const Effect e = effectOf(f.log.calls);
         if (frame && (e.pinX != float(std::cos(before) * 4 - 12) || e.pinY != float(0.5 * 4 * std::sin(before))))
             return fail(QString("the frame's crank pin is at (%1, %2), not at angle %3").arg(e.pinX).arg(e.pinY).arg(before, 0, 'g', 17));
@@ -182,7 +180,7 @@ private:
     bool start()
     {
         note("start");
-        f.control<host::CommandButton>("開始").click();
+        host::click(f.control<host::CommandButton>("開始"));
         started();
         return check(0, model.ended ? 0 : 1);
     }
@@ -190,7 +188,7 @@ private:
     bool stop()
     {
         note("stop");
-        f.control<host::CommandButton>("Command2").click();
+        host::click(f.control<host::CommandButton>("Command2"));
         if (!model.ended)
             model.running = false;
         return check(0, 0);
@@ -201,7 +199,7 @@ private:
         note(QString("slider %1").arg(to));
         auto &slider = f.control<host::Slider>("Slider2");
         const bool moves = to != model.step;
-        slider.setValue(to);
+        host::setSliderValue(slider, to);
         model.step = to;
         if (moves)
             started();
@@ -216,7 +214,7 @@ private:
         const int passed = std::abs(to - model.step);
         for (int s = model.step; s != to;) {
             s += to > s ? 1 : -1;
-            slider.setValue(s);
+            host::setSliderValue(slider, s);
         }
         model.step = to;
         for (int i = 0; i < passed; ++i)
@@ -268,7 +266,7 @@ private:
         if (random.bounded(2)) {
             const char *text = texts[random.bounded(int(std::size(texts)))];
             note(QString("set %1 to \"%2\"").arg(name, QString::fromUtf8(text)));
-            box.setText(text);
+            host::lineEditOf(box)->setText(QString::fromUtf8(text));
         } else {
             QString keys;
             for (int i = random.bounded(1, 8); i > 0; --i)
@@ -314,19 +312,19 @@ private:
         }
         if (phase != model.phase)
             return fail(QString("phase is %1, not %2").arg(phase, 0, 'g', 17).arg(model.phase, 0, 'g', 17));
-        if (timer.isEnabled() != model.running)
-            return fail(QString("Timer1 is %1").arg(timer.isEnabled() ? "on" : "off"));
-        if (timer.interval() != (model.started ? 10 : 0))
-            return fail(QString("Timer1's interval is %1").arg(timer.interval()));
-        if (picture1.isVisible() == model.started || picture1.autoRedraw() != model.started)
+        if (host::isEnabled(timer) != model.running)
+            return fail(QString("Timer1 is %1").arg(host::isEnabled(timer) ? "on" : "off"));
+        if (host::intervalOf(timer) != (model.started ? 10 : 0))
+            return fail(QString("Timer1's interval is %1").arg(host::intervalOf(timer)));
+        if (host::isVisible(picture1) == model.started || host::autoRedrawOf(picture1) != model.started)
             return fail(QString("Picture1 is %1, its retained image %2")
-                            .arg(picture1.isVisible() ? "shown" : "hidden", picture1.autoRedraw() ? "on" : "off"));
+                            .arg(host::isVisible(picture1) ? "shown" : "hidden", host::autoRedrawOf(picture1) ? "on" : "off"));
         if (f.control<host::Slider>("Slider2").value() != model.step)
             return fail(QString("the slider stands at %1").arg(f.control<host::Slider>("Slider2").value()));
         if (starts > 0 && std::abs(double(e.lastMarker) - markerAt(model.markerStep)) > 1e-6)
             return fail(QString("the marker stands at %1, not at step %2").arg(e.lastMarker).arg(model.markerStep));
-        if (f.form->window().printedLines().size() != (model.started ? 1u : 0u))
-            return fail(QString("%1 lines printed on the window").arg(f.form->window().printedLines().size()));
+        if (host::printedLines(f.form->window()).size() != (model.started ? 1u : 0u))
+            return fail(QString("%1 lines printed on the window").arg(host::printedLines(f.form->window()).size()));
         return true;
     }
 
@@ -399,7 +397,7 @@ void Property::frameAfterALongRun_data()
     for (int step : {1, 2, 3, 4, 5, 10}) {
         QTest::addRow("step %d, 1e6 rad", step) << step << 1.0e6;
         // A week of ticks, 100 a second.
-        QTest::addRow("step %d, a week", step) << step << 7 * 86400 * 100.0 * step * advancePerStep;
+        QTest::addRow("step %d, a week", step) << step << 7 * 86400 * 100.0 * step * crankAdvance;
     }
 }
 
@@ -414,7 +412,7 @@ void Property::frameAfterALongRun()
     f.start(step);
     f.form1->phase = phase;
     const std::vector<Call> &calls = f.tick();
-    QCOMPARE(f.form1->phase, phase + advancePerStep * step);
+    QCOMPARE(f.form1->phase, phase + crankAdvance * step);
     QVERIFY(f.form1->phase > phase);
 
     QCOMPARE(calls.size(), frame::size);

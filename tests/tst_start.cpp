@@ -15,14 +15,16 @@ namespace {
 
 enum class State { NotStarted, Running, Stopped, Ended };
 
-// One event as the trace driver reads it; a line it would refuse fails the test.
-void apply(Fixture &fx, const QString &line)
+// One event as the trace driver reads it. Gives what is wrong with a line that the driver
+// would refuse, and applies nothing then; empty when all is well.
+[[nodiscard]] QString apply(Fixture &fx, const QString &line)
 {
     const events::Parsed parsed = events::parse(line.toStdString(), *fx.form);
     if (!parsed.error.empty())
-        QTest::qFail(qPrintable(line + ": " + QString::fromStdString(parsed.error)), __FILE__, __LINE__);
-    else if (parsed.event)
+        return line + ": " + QString::fromStdString(parsed.error);
+    if (parsed.event)
         events::apply(*parsed.event, *fx.form);
+    return {};
 }
 
 int count(const std::vector<Call> &calls, Call::Op op, std::string_view target)
@@ -89,43 +91,43 @@ void StartTest::verifyState(Fixture &fx, State state)
 {
     auto &timer = fx.control<host::Timer>("Timer1");
     auto &picture1 = fx.control<host::PictureBox>("Picture1");
-    const auto &printed = fx.form->window().printedLines();
+    const auto &printed = host::printedLines(fx.form->window());
     const std::vector<std::string> credit{std::string(Form1::creditLine)};
     const size_t before = fx.log.calls.size();
 
     switch (state) {
     case State::NotStarted: {
-        QVERIFY(!timer.isEnabled());
-        QCOMPARE(timer.interval(), 0);
-        QVERIFY(picture1.isVisible());
-        QVERIFY(!picture1.autoRedraw());
-        QCOMPARE(picture1.drawWidth(), 2);
-        QCOMPARE(fx.control<host::PictureBox>("Picture2").drawWidth(), 1);
+        QVERIFY(!host::isEnabled(timer));
+        QCOMPARE(host::intervalOf(timer), 0);
+        QVERIFY(host::isVisible(picture1));
+        QVERIFY(!host::autoRedrawOf(picture1));
+        QCOMPARE(host::drawWidthOf(picture1), 2);
+        QCOMPARE(host::drawWidthOf(fx.control<host::PictureBox>("Picture2")), 1);
         QVERIFY(printed.empty());
-        QVERIFY(fx.control<host::ImageBox>("Image1").picture().isNull());
+        QVERIFY(host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))).isNull());
         Fixture fresh;
         QVERIFY(host::retainedImage(fx.control<host::PictureBox>("Picture2"))
                 == host::retainedImage(fresh.control<host::PictureBox>("Picture2")));
-        timer.deliverTick();
+        host::deliverTick(timer);
         QCOMPARE(fx.log.calls.size(), before);
         break;
     }
     case State::Running:
     case State::Stopped: {
         const bool running = state == State::Running;
-        QCOMPARE(timer.isEnabled(), running);
-        QCOMPARE(timer.interval(), 10);
-        QVERIFY(!picture1.isVisible());
-        QVERIFY(picture1.autoRedraw());
+        QCOMPARE(host::isEnabled(timer), running);
+        QCOMPARE(host::intervalOf(timer), 10);
+        QVERIFY(!host::isVisible(picture1));
+        QVERIFY(host::autoRedrawOf(picture1));
         QCOMPARE(printed, credit);
-        timer.deliverTick();
+        host::deliverTick(timer);
         const std::vector<Call> tick(fx.log.calls.begin() + std::ptrdiff_t(before), fx.log.calls.end());
         QCOMPARE(count(tick, Call::Op::Picture, "Image1"), running ? 1 : 0);
         QCOMPARE(tick.empty(), !running);
         break;
     }
     case State::Ended:
-        QVERIFY(fx.form->window().ended());
+        QVERIFY(host::ended(fx.form->window()));
         QCOMPARE(fx.log.calls.back().op, Call::Op::End);
         break;
     }
@@ -150,10 +152,10 @@ void StartTest::startRoutine()
 
     Fixture fx;
     for (const QString &e : before)
-        apply(fx, e);
+        QCOMPARE(apply(fx, e), QString());
     fx.form1->phase = 99; // whatever it held, the start puts the crank back at 0
     fx.log.calls.clear();
-    apply(fx, start);
+    QCOMPARE(apply(fx, start), QString());
 
     // The chart comes first and whole, then every one of the remaining steps, in order.
     const std::vector<Call> &calls = fx.log.calls;
@@ -224,7 +226,7 @@ void StartTest::transitions()
 
     Fixture fx;
     for (const QString &e : events)
-        apply(fx, e);
+        QCOMPARE(apply(fx, e), QString());
     verifyState(fx, state);
 }
 
@@ -243,19 +245,19 @@ void StartTest::stopChangesOnlyTheTimer()
 
     Fixture fx;
     for (const QString &e : before)
-        apply(fx, e);
+        QCOMPARE(apply(fx, e), QString());
     const double phase = fx.form1->phase;
-    const host::Picture frame = fx.control<host::ImageBox>("Image1").picture();
+    const host::Picture frame = host::pictureOf(fx.control<host::ImageBox>("Image1"));
     const QImage chart = host::retainedImage(fx.control<host::PictureBox>("Picture2"));
-    const auto printed = fx.form->window().printedLines();
+    const auto printed = host::printedLines(fx.form->window());
     fx.log.calls.clear();
 
-    apply(fx, "stop");
+    QCOMPARE(apply(fx, "stop"), QString());
     QCOMPARE(formatted(fx.log.calls), QStringList{"Timer1 Enabled False"});
     QCOMPARE(fx.form1->phase, phase);
-    QCOMPARE(fx.control<host::ImageBox>("Image1").picture().data(), frame.data());
+    QCOMPARE(&host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))), &host::pictureImage(frame));
     QVERIFY(host::retainedImage(fx.control<host::PictureBox>("Picture2")) == chart);
-    QCOMPARE(fx.form->window().printedLines(), printed);
+    QCOMPARE(host::printedLines(fx.form->window()), printed);
 }
 
 void StartTest::exitEndsEverything_data()
@@ -273,20 +275,20 @@ void StartTest::exitEndsEverything()
 
     Fixture fx;
     int ends = 0;
-    fx.form->window().onEnd = [&] { ++ends; };
+    host::setOnEnd(*fx.form, [&] { ++ends; });
     for (const QString &e : before)
-        apply(fx, e);
+        QCOMPARE(apply(fx, e), QString());
     const double phase = fx.form1->phase;
     fx.log.calls.clear();
 
-    apply(fx, "exit");
+    QCOMPARE(apply(fx, "exit"), QString());
     QCOMPARE(formatted(fx.log.calls), QStringList{"Ended"});
     QCOMPARE(ends, 1);
 
     // Once ended no handler runs again, whatever comes.
     fx.log.calls.clear();
     for (const char *e : {"tick 3", "start", "slider 8", "stop", "exit", "tick"})
-        apply(fx, e);
+        QCOMPARE(apply(fx, e), QString());
     QCOMPARE(formatted(fx.log.calls), QStringList{});
     QCOMPARE(ends, 1);
     QCOMPARE(fx.form1->phase, phase);
@@ -295,53 +297,53 @@ void StartTest::exitEndsEverything()
 void StartTest::restartWhileRunning()
 {
     Fixture fx;
-    apply(fx, "slider 5");
-    apply(fx, "tick 4");
+    QCOMPARE(apply(fx, "slider 5"), QString());
+    QCOMPARE(apply(fx, "tick 4"), QString());
     QVERIFY(fx.form1->phase > 0);
-    apply(fx, "start");
+    QCOMPARE(apply(fx, "start"), QString());
     QCOMPARE(fx.form1->phase, 0.0);
 
     // One frame for each tick, not two: the start did not add a second timer.
     fx.log.calls.clear();
-    apply(fx, "tick");
+    QCOMPARE(apply(fx, "tick"), QString());
     QCOMPARE(count(fx.log.calls, Call::Op::Picture, "Image1"), 1);
     QCOMPARE(count(fx.log.calls, Call::Op::Cls, "Picture1"), 1);
     QCOMPARE(crankPin(fx.log.calls), QPointF(-8, 0));
-    QCOMPARE(fx.form1->phase, 3.14159 / 200 * 5);
-    apply(fx, "tick 3");
+    QCOMPARE(fx.form1->phase, crankAdvance * 5);
+    QCOMPARE(apply(fx, "tick 3"), QString());
     QCOMPARE(count(fx.log.calls, Call::Op::Picture, "Image1"), 4);
 }
 
 void StartTest::restartAfterStopKeepsFrozenFrame()
 {
     Fixture fx;
-    apply(fx, "start");
-    apply(fx, "tick 7");
-    apply(fx, "stop");
-    const host::Picture frozen = fx.control<host::ImageBox>("Image1").picture();
-    QVERIFY(!frozen.isNull());
+    QCOMPARE(apply(fx, "start"), QString());
+    QCOMPARE(apply(fx, "tick 7"), QString());
+    QCOMPARE(apply(fx, "stop"), QString());
+    const host::Picture frozen = host::pictureOf(fx.control<host::ImageBox>("Image1"));
+    QVERIFY(!host::pictureImage(frozen).isNull());
 
-    apply(fx, "start");
-    QCOMPARE(fx.control<host::ImageBox>("Image1").picture().data(), frozen.data());
+    QCOMPARE(apply(fx, "start"), QString());
+    QCOMPARE(&host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))), &host::pictureImage(frozen));
     fx.log.calls.clear();
-    apply(fx, "tick");
-    QVERIFY(fx.control<host::ImageBox>("Image1").picture().data() != frozen.data());
+    QCOMPARE(apply(fx, "tick"), QString());
+    QVERIFY(&host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))) != &host::pictureImage(frozen));
     QCOMPARE(crankPin(fx.log.calls), QPointF(-8, 0));
 }
 
 void StartTest::sliderDrag()
 {
     Fixture fx;
-    apply(fx, "start");
-    apply(fx, "tick 2");
+    QCOMPARE(apply(fx, "start"), QString());
+    QCOMPARE(apply(fx, "tick 2"), QString());
     fx.log.calls.clear();
     // A drag passes every step on the way, each one a whole start.
     for (int step = 2; step <= 7; ++step)
-        apply(fx, QString("slider %1").arg(step));
+        QCOMPARE(apply(fx, QString("slider %1").arg(step)), QString());
     QCOMPARE(count(fx.log.calls, Call::Op::Cls, "Picture2"), 6);
     QCOMPARE(count(fx.log.calls, Call::Op::Print, "Form1"), 6);
     QCOMPARE(count(fx.log.calls, Call::Op::Enabled, "Timer1"), 6);
-    QCOMPARE(fx.form->window().printedLines().size(), size_t(1));
+    QCOMPARE(host::printedLines(fx.form->window()).size(), size_t(1));
     QCOMPARE(fx.form1->phase, 0.0);
 
     const auto marker = std::find_if(fx.log.calls.rbegin(), fx.log.calls.rend(), [](const Call &c) {
@@ -350,8 +352,8 @@ void StartTest::sliderDrag()
     QVERIFY(marker != fx.log.calls.rend());
     QCOMPARE(marker->x1, float(std::log10(5.0)));
 
-    apply(fx, "tick");
-    QCOMPARE(fx.form1->phase, 3.14159 / 200 * 7);
+    QCOMPARE(apply(fx, "tick"), QString());
+    QCOMPARE(fx.form1->phase, crankAdvance * 7);
 }
 
 void StartTest::traceMatchesRecorder_data()
@@ -377,7 +379,7 @@ void StartTest::traceMatchesRecorder()
     Fixture fx;
     QStringList expected{QString("Slider2 Value %1").arg(fx.control<host::Slider>("Slider2").value())};
     for (const QString &e : events)
-        apply(fx, e);
+        QCOMPARE(apply(fx, e), QString());
     expected += formatted(fx.log.calls);
     QCOMPARE(printed.size(), expected.size());
     QCOMPARE(printed, expected);
