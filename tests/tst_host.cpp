@@ -28,6 +28,7 @@ private slots:
     void windowShowsAsItsLayoutSays_data();
     void windowShowsAsItsLayoutSays();
     void endStopsEverything();
+    void controlWithoutTabIndexTakesNoFocus();
     void qtTextsInTheUsersLanguage();
 };
 
@@ -301,6 +302,20 @@ void TestHost::endStopsEverything()
     host::setSliderValue(f.control<host::Slider>("Slider2"), 5);
     QCOMPARE(f.log.calls.size(), calls);
     QCOMPARE(f.log.calls.back().op, Call::Op::End);
+}
+
+void TestHost::controlWithoutTabIndexTakesNoFocus()
+{
+    const QByteArray json = storedLayoutWith(R"("tabIndex": 3, )", "");
+    QVERIFY(!json.isEmpty());
+    auto form = formFrom(json);
+    QLineEdit *heading = host::lineEditOf(form->control<host::TextBox>("Text1"));
+    QCOMPARE(heading->focusPolicy(), Qt::NoFocus);
+    // The chain runs from the slider straight on to the equations.
+    QWidget *next = host::sliderOf(form->control<host::Slider>("Slider2"))->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    QCOMPARE(next, host::widgetOf(form->control<host::PictureBox>("Picture3")));
 }
 
 // The text boxes' context menu is Qt's own; under a Japanese locale it speaks Japanese.
