@@ -11,7 +11,7 @@
 //
 
 #include "controls.h"
-#include "internals.h"
+#include "scale.h"
 
 #include <QBasicTimer>
 #include <QImage>

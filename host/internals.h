@@ -5,6 +5,7 @@
 // in for the user and the clock. The window's code cannot include this: it needs Qt.
 
 #include "controls.h"
+#include "scale.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace host {
-
-// User scale of a drawing surface, y growing downward, onto its pixels.
-struct Scale {
-    double left = 0, top = 0, width = 1, height = 1;
-    int pixelWidth = 1, pixelHeight = 1;
-
-    double toPixelX(double x) const { return (x - left) * (pixelWidth / width); }
-    double toPixelY(double y) const { return (y - top) * (pixelHeight / height); }
-};
 
 // Every call of the window's code goes to the recorder from now on; none with nullptr.
 void setRecorder(Form &form, Recorder *recorder);
