@@ -38,6 +38,8 @@ const QImage &pictureImage(const Picture &picture)
     return data ? data->image : none;
 }
 
+const QImage &shownImage(const ImageBox &image) { return pictureImage(Access::picture(image)); }
+
 Color backColorOf(const TextBox &text) { return fromQColor(Access::widget(text)->palette().color(QPalette::Base)); }
 
 void click(CommandButton &button) { Access::widget(button)->click(); }

@@ -40,6 +40,8 @@ QImage retainedImage(PictureBox &box);
 const Picture &pictureOf(const ImageBox &image);
 // Null for no picture; two pictures handed on from one image share this very object.
 const QImage &pictureImage(const Picture &picture);
+// What the image control shows now: the image of its picture.
+const QImage &shownImage(const ImageBox &image);
 
 Color backColorOf(const TextBox &text);
 

@@ -224,7 +224,7 @@ void Frame::pixelsOfTheShownFrame()
     for (int k = 0; k < 99; ++k) // the crank at about 3pi/2, its pin straight above the centre
         tick();
     const std::vector<Call> calls = tick();
-    const QImage shown = host::pictureImage(host::pictureOf(image1()));
+    const QImage shown = host::shownImage(image1());
     QCOMPARE(shown.size(), stored.size());
 
     const host::Scale &s = host::scaleOf(picture1());
@@ -253,14 +253,14 @@ void Frame::handOverByTheTimerSharesTheFrame()
 {
     start(10);
     tick();
-    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
+    QCOMPARE(host::shownImage(image1()).constBits(), host::retainedImage(picture1()).constBits());
     const host::Picture first = host::pictureOf(image1());
     const QImage before = host::pictureImage(first).copy();
 
     tick();
-    QVERIFY(host::pictureImage(host::pictureOf(image1())).constBits() != host::pictureImage(first).constBits());
+    QVERIFY(host::shownImage(image1()).constBits() != host::pictureImage(first).constBits());
     QCOMPARE(host::pictureImage(first), before);
-    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
+    QCOMPARE(host::shownImage(image1()).constBits(), host::retainedImage(picture1()).constBits());
 }
 
 // The same through the controls' own calls, before any start, looked at between the drawing
@@ -274,16 +274,16 @@ void Frame::handOverByHandSharesTheFrame()
     auto handOver = [&] { image1().setPicture(picture1().image()); };
     draw(0, darkBlue);
     handOver();
-    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
+    QCOMPARE(host::shownImage(image1()).constBits(), host::retainedImage(picture1()).constBits());
     const host::Picture first = host::pictureOf(image1());
     const QImage before = host::pictureImage(first).copy();
 
     draw(5, host::RGB(255, 0, 0));
-    QCOMPARE(host::pictureImage(host::pictureOf(image1())), before);
+    QCOMPARE(host::shownImage(image1()), before);
     handOver();
-    QVERIFY(host::pictureImage(host::pictureOf(image1())).constBits() != host::pictureImage(first).constBits());
+    QVERIFY(host::shownImage(image1()).constBits() != host::pictureImage(first).constBits());
     QCOMPARE(host::pictureImage(first), before);
-    QCOMPARE(host::pictureImage(host::pictureOf(image1())).constBits(), host::retainedImage(picture1()).constBits());
+    QCOMPARE(host::shownImage(image1()).constBits(), host::retainedImage(picture1()).constBits());
 }
 
 void Frame::uprightAndLevelLinesCoverWhatTheStrokerWould_data()

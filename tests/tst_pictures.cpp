@@ -466,7 +466,7 @@ void tst_pictures::framesLeaveLetteringAndMarkWhole()
         // One whole turn of the crank.
         for (int tick = 0; tick <= 400 / step; ++tick) {
             host::deliverTick(timer);
-            const QImage &frame = host::pictureImage(host::pictureOf(image));
+            const QImage &frame = host::shownImage(image);
             for (const QRect &area : kept)
                 for (int y = area.top(); y <= area.bottom(); ++y)
                     for (int x = area.left(); x <= area.right(); ++x)

@@ -104,7 +104,7 @@ void StartTest::verifyState(Fixture &fx, State state)
         QCOMPARE(host::drawWidthOf(picture1), 2);
         QCOMPARE(host::drawWidthOf(fx.control<host::PictureBox>("Picture2")), 1);
         QVERIFY(printed.empty());
-        QVERIFY(host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))).isNull());
+        QVERIFY(host::shownImage(fx.control<host::ImageBox>("Image1")).isNull());
         Fixture fresh;
         QVERIFY(host::retainedImage(fx.control<host::PictureBox>("Picture2"))
                 == host::retainedImage(fresh.control<host::PictureBox>("Picture2")));
@@ -255,7 +255,7 @@ void StartTest::stopChangesOnlyTheTimer()
     QCOMPARE(apply(fx, "stop"), QString());
     QCOMPARE(formatted(fx.log.calls), QStringList{"Timer1 Enabled False"});
     QCOMPARE(fx.form1->phase, phase);
-    QCOMPARE(&host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))), &host::pictureImage(frame));
+    QCOMPARE(&host::shownImage(fx.control<host::ImageBox>("Image1")), &host::pictureImage(frame));
     QVERIFY(host::retainedImage(fx.control<host::PictureBox>("Picture2")) == chart);
     QCOMPARE(host::printedLines(fx.form->window()), printed);
 }
@@ -324,10 +324,10 @@ void StartTest::restartAfterStopKeepsFrozenFrame()
     QVERIFY(!host::pictureImage(frozen).isNull());
 
     QCOMPARE(apply(fx, "start"), QString());
-    QCOMPARE(&host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))), &host::pictureImage(frozen));
+    QCOMPARE(&host::shownImage(fx.control<host::ImageBox>("Image1")), &host::pictureImage(frozen));
     fx.log.calls.clear();
     QCOMPARE(apply(fx, "tick"), QString());
-    QVERIFY(&host::pictureImage(host::pictureOf(fx.control<host::ImageBox>("Image1"))) != &host::pictureImage(frozen));
+    QVERIFY(&host::shownImage(fx.control<host::ImageBox>("Image1")) != &host::pictureImage(frozen));
     QCOMPARE(crankPin(fx.log.calls), QPointF(-8, 0));
 }
 
