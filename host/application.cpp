@@ -69,8 +69,10 @@ void showForm(Form &form)
     FormWidget *w = Access::widget(form.window());
     const WindowStyle &style = w->windowStyle();
     w->setWindowFlags(style.border ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
-    if (!style.inTaskbar)
+    if (!style.inTaskbar) {
         keepOutOfTaskbar(w);
+        takeKeyboardInTurn(w);
+    }
     if (!style.maximized) {
         w->show();
     } else {

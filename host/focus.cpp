@@ -1,8 +1,10 @@
 #include "focus_p.h"
 
-#include <QEvent>
+#include "keyboard_turn.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -15,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace host {
@@ -33,18 +34,18 @@ enum Atom {
     SkipTaskbar,
     SkipPager,
     Hidden,
-    WindowType,
-    DockType,
     WmDesktop,
     CurrentDesktop,
-    StackingList,
+    ShowingDesktop,
+    ActiveWindow,
+    ClientList,
     WmCheck,
     atomCount
 };
 constexpr std::array<const char *, atomCount> atomNames = {
-    "_NET_WM_STATE",           "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",   "_NET_WM_STATE_HIDDEN",
-    "_NET_WM_WINDOW_TYPE",     "_NET_WM_WINDOW_TYPE_DOCK",   "_NET_WM_DESKTOP",            "_NET_CURRENT_DESKTOP",
-    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_STATE",         "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_DESKTOP",       "_NET_CURRENT_DESKTOP",       "_NET_SHOWING_DESKTOP",     "_NET_ACTIVE_WINDOW",
+    "_NET_CLIENT_LIST",      "_NET_SUPPORTING_WM_CHECK",
 };
 using Atoms = std::array<xcb_atom_t, atomCount>;
 
@@ -63,18 +64,21 @@ Atoms internAtoms(xcb_connection_t *c)
     return atoms;
 }
 
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return QGuiApplication::platformName() == QLatin1String("xcb") && x11 ? x11->connection() : nullptr;
+}
+
 xcb_get_property_cookie_t askFor(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
     return xcb_get_property(c, 0, window, property, type, 0, 4096);
 }
 
-// The 32-bit values of a property; none where the window or the property is gone. Errors are
-// taken here, so that Qt does not report a window that closed meanwhile.
+// The 32-bit values of a property; none where the window or the property is gone.
 std::vector<uint32_t> values(xcb_connection_t *c, xcb_get_property_cookie_t cookie)
 {
-    xcb_generic_error_t *error = nullptr;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &error));
-    std::free(error);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply || reply->format != 32)
         return {};
     const auto *first = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
@@ -86,193 +90,197 @@ bool contains(const std::vector<uint32_t> &list, uint32_t value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-xcb_window_t parentOf(xcb_connection_t *c, xcb_window_t window)
-{
-    xcb_generic_error_t *error = nullptr;
-    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), &error));
-    std::free(error);
-    return tree ? tree->parent : xcb_window_t(XCB_NONE);
-}
-
-// A window kept out of the task bar is one that openbox, for one, neither focuses when it
-// opens nor hands the keyboard back to when a window above it goes away or its desktop shows
-// again. So whenever the window comes into view or loses the keyboard, it asks for it again,
-// but only where a window manager would have given it to an ordinary window: when no other
-// client shows above it, and the keyboard belongs to no client or to one hidden beneath it.
-class KeyboardKeeper : public QObject {
+// Whether a window is on screen, as the manager says: on the desktop shown, and not minimised.
+// Its map state would say so only once the manager has got round to mapping it.
+class OnScreen {
 public:
-    KeyboardKeeper(QWidget *window, xcb_connection_t *c, const Atoms &atoms);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    OnScreen(xcb_connection_t *c, const Atoms &atoms, xcb_window_t window)
+        : m_c(c), m_hidden(atoms[Hidden]), m_desktop(askFor(c, window, atoms[WmDesktop], XCB_ATOM_CARDINAL)),
+          m_state(askFor(c, window, atoms[WmState], XCB_ATOM_ATOM))
+    {
+    }
+    bool answer(const std::vector<uint32_t> &current)
+    {
+        const std::vector<uint32_t> desktop = values(m_c, m_desktop);
+        const std::vector<uint32_t> state = values(m_c, m_state);
+        return (desktop.empty() || current.empty() || desktop.front() == allDesktops || desktop.front() == current.front())
+            && !contains(state, m_hidden);
+    }
 
 private:
-    // Whether the keyboard should be the window's, and where it is now.
-    struct Look {
-        bool take = false;
-        xcb_window_t focus = XCB_NONE;
-    };
-    Look look() const;
-    void settle();
-    void watch();
+    xcb_connection_t *m_c;
+    xcb_atom_t m_hidden;
+    xcb_get_property_cookie_t m_desktop, m_state;
+};
+
+// A window kept out of the task bar is one that openbox, for one, leaves out of its focus
+// order: it neither focuses it when it opens nor hands the keyboard back to it when a window
+// above it goes away or its desktop shows again. So the window looks again whenever the
+// keyboard, the desktop or the list of windows changes, and takes the keyboard where the
+// manager would have given it to an ordinary window.
+class KeyboardTurn : public QObject, public QAbstractNativeEventFilter {
+public:
+    KeyboardTurn(QWidget *window, xcb_connection_t *c);
+    ~KeyboardTurn() override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    KeyboardSnapshot snapshot();
+    void decide();
 
     QWidget *m_window;
     xcb_connection_t *m_c;
     Atoms m_atoms;
     xcb_window_t m_root = XCB_NONE;
-    QTimer m_settle;
-    std::optional<xcb_window_t> m_seen;
+    KeyboardMemory m_memory;
+    bool m_viewChanged = false;
+    // Gathers a burst of changes, such as a desktop switch, into one look.
+    QTimer m_look;
 };
 
-KeyboardKeeper::KeyboardKeeper(QWidget *window, xcb_connection_t *c, const Atoms &atoms)
-    : QObject(window), m_window(window), m_c(c), m_atoms(atoms)
+KeyboardTurn::KeyboardTurn(QWidget *window, xcb_connection_t *c)
+    : QObject(window), m_window(window), m_c(c), m_atoms(internAtoms(c))
 {
     const xcb_query_tree_cookie_t cookie = xcb_query_tree(c, xcb_window_t(window->winId()));
     const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, cookie, nullptr));
     m_root = tree ? tree->root : xcb_window_t(XCB_NONE);
-    // While a window closes, openbox lends the keyboard to its own window for a moment before
-    // it hands it back. A request made in that gap is granted after it, and would take the
-    // keyboard from the client the user was typing in; so nothing is asked before the keyboard
-    // has stayed in one place for a whole interval.
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(100);
-    connect(&m_settle, &QTimer::timeout, this, &KeyboardKeeper::settle);
+    // The manager announces each change of the keyboard, the desktop and the windows on the
+    // root window. Qt listens there too; its own events stay selected.
+    const Reply<xcb_get_window_attributes_reply_t> root(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr));
+    const uint32_t mask = (root ? root->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+
+    m_look.setSingleShot(true);
+    m_look.setInterval(0);
+    connect(&m_look, &QTimer::timeout, this, &KeyboardTurn::decide);
     QWindow *handle = window->windowHandle();
-    handle->installEventFilter(this);
-    connect(handle, &QWindow::activeChanged, this, [this, handle] {
-        if (!handle->isActive())
-            watch();
-    });
+    connect(handle, &QWindow::activeChanged, &m_look, qOverload<>(&QTimer::start));
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-bool KeyboardKeeper::eventFilter(QObject *, QEvent *event)
+KeyboardTurn::~KeyboardTurn() { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+bool KeyboardTurn::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (event->type() == QEvent::Expose)
-        watch();
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+    if (change->window != m_root)
+        return false;
+    const xcb_atom_t atom = change->atom;
+    if (atom == m_atoms[CurrentDesktop] || atom == m_atoms[ShowingDesktop])
+        m_viewChanged = true;
+    if (m_viewChanged || atom == m_atoms[ActiveWindow] || atom == m_atoms[ClientList])
+        m_look.start();
     return false;
 }
 
-void KeyboardKeeper::watch()
+void KeyboardTurn::decide()
 {
-    m_seen.reset();
-    m_settle.start();
-}
-
-void KeyboardKeeper::settle()
-{
-    const Look now = look();
-    if (!now.take) {
-        m_seen.reset();
-        return;
-    }
-    if (m_seen == now.focus) {
-        m_seen.reset();
+    const KeyboardVerdict verdict = decideKeyboard(snapshot(), m_memory);
+    m_memory = verdict.memory;
+    m_viewChanged = false;
+    if (verdict.take)
         m_window->activateWindow();
-        return;
-    }
-    m_seen = now.focus;
-    m_settle.start();
 }
 
-KeyboardKeeper::Look KeyboardKeeper::look() const
+KeyboardSnapshot KeyboardTurn::snapshot()
 {
+    using Holder = KeyboardSnapshot::Holder;
+    KeyboardSnapshot s;
+    s.viewChanged = m_viewChanged;
     const xcb_window_t self = xcb_window_t(m_window->winId());
     const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(m_c);
     const xcb_get_property_cookie_t checkCookie = askFor(m_c, m_root, m_atoms[WmCheck], XCB_ATOM_WINDOW);
-    const xcb_get_property_cookie_t stackingCookie = askFor(m_c, m_root, m_atoms[StackingList], XCB_ATOM_WINDOW);
+    const xcb_get_property_cookie_t clientsCookie = askFor(m_c, m_root, m_atoms[ClientList], XCB_ATOM_WINDOW);
     const xcb_get_property_cookie_t currentCookie = askFor(m_c, m_root, m_atoms[CurrentDesktop], XCB_ATOM_CARDINAL);
+    const xcb_get_property_cookie_t showingCookie = askFor(m_c, m_root, m_atoms[ShowingDesktop], XCB_ATOM_CARDINAL);
+    OnScreen selfShown(m_c, m_atoms, self);
     const Reply<xcb_get_input_focus_reply_t> focusReply(xcb_get_input_focus_reply(m_c, focusCookie, nullptr));
     const std::vector<uint32_t> check = values(m_c, checkCookie);
-    const std::vector<uint32_t> stacking = values(m_c, stackingCookie);
+    const std::vector<uint32_t> clients = values(m_c, clientsCookie);
     const std::vector<uint32_t> current = values(m_c, currentCookie);
+    const std::vector<uint32_t> showing = values(m_c, showingCookie);
 
+    // The manager's check window names itself while the manager runs.
+    const xcb_window_t manager = check.size() == 1 ? check.front() : xcb_window_t(XCB_NONE);
+    s.managerRuns = manager != XCB_NONE
+                    && values(m_c, askFor(m_c, manager, m_atoms[WmCheck], XCB_ATOM_WINDOW)) == std::vector<uint32_t>{manager};
+    s.selfOnScreen = selfShown.answer(current) && (showing.empty() || showing.front() == 0);
+
+    // The keyboard follows the pointer for a moment after the window that had it closes,
+    // until the manager hands it on.
     const xcb_window_t focus = focusReply ? focusReply->focus : xcb_window_t(XCB_NONE);
-    const Look leave{false, focus};
-    const Look take{true, focus};
-    // Where the keyboard follows the pointer, or no window manager runs, Qt's first request is all.
-    if (!focusReply || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == self || check.size() != 1)
-        return leave;
-    const auto selfAt = std::find(stacking.begin(), stacking.end(), self);
-    if (selfAt == stacking.end())
-        return leave;
-
-    // The manager's check window names itself while the manager runs. And the desktop and
-    // state of the window and of every client above it (the list runs from bottom to top).
-    const xcb_window_t manager = check.front();
-    const xcb_get_property_cookie_t managerCookie = askFor(m_c, manager, m_atoms[WmCheck], XCB_ATOM_WINDOW);
-    struct Asked {
-        xcb_get_property_cookie_t desktop, state, type;
-    };
-    std::vector<Asked> asked;
-    for (auto it = selfAt; it != stacking.end(); ++it)
-        asked.push_back({askFor(m_c, *it, m_atoms[WmDesktop], XCB_ATOM_CARDINAL),
-                         askFor(m_c, *it, m_atoms[WmState], XCB_ATOM_ATOM),
-                         askFor(m_c, *it, m_atoms[WindowType], XCB_ATOM_ATOM)});
-    const bool managerRuns = values(m_c, managerCookie) == std::vector<uint32_t>{manager};
-    bool selfShown = false;
-    bool otherShownAbove = false;
-    for (size_t i = 0; i < asked.size(); ++i) {
-        const std::vector<uint32_t> desktop = values(m_c, asked[i].desktop);
-        const std::vector<uint32_t> state = values(m_c, asked[i].state);
-        const std::vector<uint32_t> type = values(m_c, asked[i].type);
-        const bool onCurrentDesktop = desktop.empty() || current.empty() || desktop.front() == allDesktops
-            || desktop.front() == current.front();
-        const bool shown = onCurrentDesktop && !contains(state, m_atoms[Hidden]);
-        // A panel stays above everything and takes no keyboard of its own accord.
-        if (i == 0)
-            selfShown = shown;
-        else if (shown && !contains(type, m_atoms[DockType]))
-            otherShownAbove = true;
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == m_root || focus == manager) {
+        s.holder = Holder::Nobody;
+    } else {
+        // The focused window, or the client it lies in.
+        s.holder = Holder::Unmanaged;
+        xcb_window_t w = focus;
+        for (int depth = 0; depth < 16 && w != XCB_NONE && w != m_root; ++depth) {
+            if (w == self) {
+                s.holder = Holder::Self;
+                break;
+            }
+            if (contains(clients, w)) {
+                s.holder = Holder::Client;
+                s.client = w;
+                break;
+            }
+            const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
+            w = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        }
     }
-    if (!managerRuns || !selfShown || otherShownAbove)
-        return leave;
 
-    if (focus == XCB_NONE || focus == m_root || focus == manager)
-        return take;
-    // The client that the focused window belongs to: when it lies beneath a window that covers
-    // the screen, the user cannot see what they type.
-    const bool covering = m_window->isMaximized() || m_window->isFullScreen();
-    xcb_window_t w = focus;
-    for (int depth = 0; depth < 16 && w != XCB_NONE && w != m_root; ++depth) {
-        const auto at = std::find(stacking.begin(), stacking.end(), w);
-        if (at != stacking.end())
-            return at < selfAt && covering ? take : leave;
-        w = parentOf(m_c, w);
-    }
-    // A window that no manager looks after, such as a launcher's, has it.
-    return leave;
-}
-
-// Platforms that draw without a window system, and so have no task bar to stay out of.
-bool withoutWindowSystem(const QString &platform)
-{
-    static const QStringList names = {"offscreen", "minimal", "minimalegl", "linuxfb", "eglfs", "vnc", "vkkhrdisplay"};
-    return names.contains(platform);
+    std::vector<WindowId> asked = m_memory.chosenOver;
+    if (s.holder == Holder::Client && !contains(asked, s.client))
+        asked.push_back(s.client);
+    std::vector<std::pair<WindowId, OnScreen>> looks;
+    for (WindowId w : asked)
+        if (contains(clients, w)) {
+            s.existing.push_back(w);
+            looks.emplace_back(w, OnScreen(m_c, m_atoms, w));
+        }
+    for (auto &[w, look] : looks)
+        if (look.answer(current))
+            s.onScreen.push_back(w);
+    return s;
 }
 
 } // namespace
 
 void keepOutOfTaskbar(QWidget *window)
 {
-    const QString platform = QGuiApplication::platformName();
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (platform != QLatin1String("xcb") || !x11 || !x11->connection()) {
+    xcb_connection_t *c = x11Connection();
+    if (!c) {
+        // Only a window system of its own, such as Wayland, could have shown a task bar.
         static bool said = false;
-        if (!said && !withoutWindowSystem(platform)) {
+        const QString platform = QGuiApplication::platformName();
+        if (!said && platform.startsWith(QLatin1String("wayland"))) {
             said = true;
             std::fprintf(stderr, "horn: the '%s' platform cannot keep the window out of the task bar; only X11 can\n",
                          qPrintable(platform));
         }
         return;
     }
-    xcb_connection_t *c = x11->connection();
     const Atoms atoms = internAtoms(c);
     // The window manager reads these before the first map; Qt keeps atoms it did not set.
     const xcb_atom_t state[] = {atoms[SkipTaskbar], atoms[SkipPager]};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atoms[WmState], XCB_ATOM_ATOM, 32, 2,
                         state);
     xcb_flush(c);
-    new KeyboardKeeper(window, c, atoms);
+}
+
+void takeKeyboardInTurn(QWidget *window)
+{
+    if (xcb_connection_t *c = x11Connection())
+        new KeyboardTurn(window, c);
 }
 
 } // namespace host
