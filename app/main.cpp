@@ -34,13 +34,32 @@ struct HeldBack {
 QtMessageHandler qtHandler = nullptr;
 QList<HeldBack> heldBack;
 
+// The platform plugins that Qt looked for and did not find, from what it has said so far. None
+// once it found one that then failed: that one's display is what is missing.
+QStringList missingPlugins()
+{
+    QStringList missing;
+    for (const HeldBack &m : std::as_const(heldBack)) {
+        if (m.category != "qt.qpa.plugin")
+            continue;
+        if (m.message.startsWith("Could not load the Qt platform plugin"))
+            return {};
+        if (m.message.startsWith("Could not find the Qt platform plugin"))
+            missing.append(m.message.section('"', 1, 1));
+    }
+    return missing;
+}
+
 void holdBack(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtFatalMsg) {
         heldBack.append({type, context.category, message});
         return;
     }
-    if (otherPlatform()) {
+    if (const QStringList missing = missingPlugins(); !missing.isEmpty()) {
+        std::fprintf(stderr, "horn: the Qt platform plugin%s '%s' cannot be found: unset QT_QPA_PLATFORM, or %s\n",
+                     missing.size() > 1 ? "s" : "", qPrintable(missing.join("', '")), howToGetOne);
+    } else if (otherPlatform()) {
         std::fprintf(stderr, "horn: the Qt platform '%s' cannot start: unset QT_QPA_PLATFORM, or %s\n",
                      qgetenv("QT_QPA_PLATFORM").constData(), howToGetOne);
     } else {

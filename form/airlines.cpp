@@ -21,9 +21,9 @@ AirLine airLine(double phase, std::int32_t n, std::int16_t i, std::int16_t R, st
         // A wave that runs away from the piston; at the cut-off (n = 3) the column moves as one.
         const double theta = phase - lag / 30.0;
         const double C = std::cos(theta);
-        const double F = std::exp(-i / 100.0);
-        x = (R * C) * F + i;
+        // The swing and the colour fade alike with depth: one factor for both.
         E = std::exp(-i / 100.0);
+        x = (R * C) * E + i;
         S = std::sin(theta);
         blue = toInteger(((180 * (1 + S)) / 2) * E);
         red = toInteger(((250 * (1 - S)) / 2) * E);

@@ -113,6 +113,8 @@ void Form1::GRAF()
         m = -0.2;
     Picture2.line(m, 0, m, -1.03, palette(12));
 
+    // The curves set their pen as the axes did, though it is 3 already: the chart's calls
+    // hold both.
     Picture2.setDrawWidth(3);
     double px = 0, pim = 1, pre = 0; // the cut-off point, exactly
     // A running double counter: rounding makes the last pass f = 19.95000000000015, 379 passes in all.

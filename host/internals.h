@@ -2,7 +2,8 @@
 
 // A look inside the controls, for tests, benchmarks and the trace driver: the widgets behind
 // them, the state that the window's code sets but never reads back, and the hooks that stand
-// in for the user and the clock. The window's code cannot include this: it needs Qt.
+// in for the user and the clock. The window's code cannot include this, as it needs Qt, nor
+// link it: it lives in horn_internals, which the program does not link.
 
 #include "controls.h"
 #include "scale.h"

@@ -16,7 +16,7 @@ struct Call {
         Line,      // x1 y1 x2 y2 color
         Box,       // x1 y1 x2 y2 color
         Circle,    // x1 y1 centre, x2 radius, color
-        Print,     // text
+        Print,     // text, which the trace line leaves out
         Visible,   // value 0 or 1
         AutoRedraw,
         Interval,
@@ -42,7 +42,8 @@ public:
     virtual void record(const Call &call) = 0;
 };
 
-// The trace's one-line form of a call: floats as %.9g, doubles as %.17g.
+// The trace's one-line form of a call: floats as %.9g, doubles as %.17g. A Print is named
+// without its text, which could hold a line end and so break the one line.
 std::string formatCall(const Call &call);
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +58,14 @@ void Startup::noDisplay_data()
     QTest::newRow("X display not answering") << QStringList{QString("DISPLAY=:%1").arg(silent)}
                                              << QString("cannot open the display :%1").arg(silent);
     QTest::newRow("stale Wayland socket name") << QStringList{"WAYLAND_DISPLAY=horn-none"} << "cannot open the display";
+    // Qt never reaches the display: it is the plugin that is missing, not the display.
+    QTest::newRow("platform plugin no one makes") << QStringList{"QT_QPA_PLATFORM=horn-none"}
+                                                  << "the Qt platform plugin 'horn-none' cannot be found";
+    if (QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms").entryList({"*wayland*"}).isEmpty()) {
+        QTest::newRow("Wayland asked for, its plugin not installed")
+            << QStringList{"QT_QPA_PLATFORM=wayland", QString("DISPLAY=:%1").arg(silent)}
+            << "the Qt platform plugin 'wayland' cannot be found";
+    }
 }
 
 // One line on what is missing and how to get it; a plain non-zero exit, no core dump.
