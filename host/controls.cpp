@@ -29,6 +29,8 @@ void Control::record(Call call) const
     }
 }
 
+bool Control::answers() const { return !Access::closing(m_form) && !Access::ended(m_form.window()); }
+
 Picture::Picture() = default;
 Picture::Picture(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
 
@@ -91,6 +93,50 @@ void Window::end()
 
 // PictureBox
 
+namespace {
+
+// The image grown by a band wider than the pen reaches, in pixels: nothing beyond it shows,
+// and coordinates kept within it become whole pixels, in Qt or here, without overflow.
+QRectF reach(const QImage &image, const QPen &pen)
+{
+    const double band = std::max(pen.width(), 1) + 2.0;
+    return QRectF(image.rect()).adjusted(-band, -band, band, band);
+}
+
+// Cuts the segment down to its part within the rectangle; false where none of it lies there.
+// Each cut is measured from the segment's other end, so that an end far outside costs no
+// precision where the segment shows.
+bool clip(QPointF &a, QPointF &b, const QRectF &r)
+{
+    enum { left = 1, right = 2, above = 4, below = 8 };
+    const auto outside = [&](QPointF p) {
+        return (p.x() < r.left() ? left : p.x() > r.right() ? right : 0) | (p.y() < r.top() ? above : p.y() > r.bottom() ? below : 0);
+    };
+    // One cut a pass; rounding can leave a cut end a hair outside again, hence the clamp after.
+    for (int pass = 0; pass < 8; ++pass) {
+        const int ca = outside(a), cb = outside(b);
+        if (!(ca | cb))
+            return true;
+        if (ca & cb)
+            return false;
+        QPointF &p = ca ? a : b;
+        const QPointF q = ca ? b : a;
+        const int c = ca ? ca : cb;
+        if (c & (left | right)) {
+            const double x = c & left ? r.left() : r.right();
+            p = QPointF(x, q.y() + (p.y() - q.y()) * ((x - q.x()) / (p.x() - q.x())));
+        } else {
+            const double y = c & above ? r.top() : r.bottom();
+            p = QPointF(q.x() + (p.x() - q.x()) * ((y - q.y()) / (p.y() - q.y())), y);
+        }
+    }
+    for (QPointF *p : {&a, &b})
+        *p = QPointF(std::clamp(p->x(), r.left(), r.right()), std::clamp(p->y(), r.top(), r.bottom()));
+    return true;
+}
+
+} // namespace
+
 QPainter &PictureBox::Private::open()
 {
     if (!painter.isActive()) {
@@ -118,8 +164,11 @@ QPainter &PictureBox::Private::paint(Color color)
 void PictureBox::Private::fill(const QRectF &r, Color color)
 {
     open();
-    // Pixel centres inside the rectangle, as the stroker counts them.
-    const QRect area = QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1))
+    // Pixel centres inside the rectangle, as the stroker counts them. Edges beyond the image
+    // move to just outside it before they become whole pixels, which leaves the same centres.
+    const auto column = [&](double x) { return qRound(std::clamp(x, -1.0, image.width() + 1.0)); };
+    const auto row = [&](double y) { return qRound(std::clamp(y, -1.0, image.height() + 1.0)); };
+    const QRect area = QRect(QPoint(column(r.left()), row(r.top())), QPoint(column(r.right()) - 1, row(r.bottom()) - 1))
                            .intersected(image.rect());
     const QRgb value = toQRgb(color);
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -128,8 +177,8 @@ void PictureBox::Private::fill(const QRectF &r, Color color)
 
 void PictureBox::Private::span(int y, double from, double to, QRgb value)
 {
-    const int first = std::max(int(std::ceil(from - 0.5)), 0);
-    const int last = std::min(int(std::floor(to - 0.5)), image.width() - 1);
+    const int first = int(std::ceil(std::clamp(from - 0.5, 0.0, double(image.width()))));
+    const int last = int(std::floor(std::clamp(to - 0.5, -1.0, image.width() - 1.0)));
     if (first <= last)
         std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + first, last - first + 1, value);
 }
@@ -141,8 +190,8 @@ void PictureBox::Private::ring(QPointF centre, double radius, Color color)
     const double half = std::max(pen.width(), 1) / 2.0;
     const double outer = radius + half, inner = std::max(radius - half, 0.0);
     const QRgb value = toQRgb(color);
-    const int top = std::max(int(std::ceil(centre.y() - outer - 0.5)), 0);
-    const int bottom = std::min(int(std::floor(centre.y() + outer - 0.5)), image.height() - 1);
+    const int top = int(std::ceil(std::clamp(centre.y() - outer - 0.5, 0.0, double(image.height()))));
+    const int bottom = int(std::floor(std::clamp(centre.y() + outer - 0.5, -1.0, image.height() - 1.0)));
     for (int y = top; y <= bottom; ++y) {
         const double dy = y + 0.5 - centre.y();
         if (dy * dy > outer * outer)
@@ -205,10 +254,13 @@ void PictureBox::line(float x1, float y1, float x2, float y2, Color color)
 {
     if (recording())
         record({.op = Call::Op::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .color = color});
+    if (d->image.isNull()) // a box of no size
+        return;
     const Scale &s = d->scale;
-    const QPointF a(s.toPixelX(x1), s.toPixelY(y1)), b(s.toPixelX(x2), s.toPixelY(y2));
+    QPointF a(s.toPixelX(x1), s.toPixelY(y1)), b(s.toPixelX(x2), s.toPixelY(y2));
     if (a.x() != b.x() && a.y() != b.y()) {
-        d->paint(color).drawLine(a, b);
+        if (clip(a, b, reach(d->image, d->pen)))
+            d->paint(color).drawLine(a, b);
         return;
     }
     // Upright and level segments are the rectangles their square-capped strokes cover; filling
@@ -221,8 +273,14 @@ void PictureBox::box(float x1, float y1, float x2, float y2, Color color)
 {
     if (recording())
         record({.op = Call::Op::Box, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .color = color});
+    if (d->image.isNull()) // a box of no size
+        return;
     const Scale &s = d->scale;
-    const QRectF r = QRectF(QPointF(s.toPixelX(x1), s.toPixelY(y1)), QPointF(s.toPixelX(x2), s.toPixelY(y2))).normalized();
+    // An edge far outside moves in to just beyond the pen's reach, where it still shows nothing.
+    const QRectF band = reach(d->image, d->pen);
+    const auto x = [&](double v) { return std::clamp(s.toPixelX(v), band.left(), band.right()); };
+    const auto y = [&](double v) { return std::clamp(s.toPixelY(v), band.top(), band.bottom()); };
+    const QRectF r = QRectF(QPointF(x(x1), y(y1)), QPointF(x(x2), y(y2))).normalized();
     d->paint(color).drawRect(r);
 }
 
@@ -230,8 +288,10 @@ void PictureBox::circle(float x, float y, float radius, Color color)
 {
     if (recording())
         record({.op = Call::Op::Circle, .x1 = x, .y1 = y, .x2 = radius, .color = color});
+    if (d->image.isNull()) // a box of no size
+        return;
     const Scale &s = d->scale;
-    const double r = radius * (s.pixelWidth / s.width);
+    const double r = radius * s.pixelsPerUnitX();
     d->ring(QPointF(s.toPixelX(x), s.toPixelY(y)), r, color);
 }
 
@@ -311,7 +371,7 @@ CommandButton::CommandButton(Form &form, std::string name, ButtonWidget *widget)
     : Control(form, std::move(name), widget), m_widget(widget)
 {
     QObject::connect(m_widget, &QPushButton::clicked, [this] {
-        if (onClick && !Access::ended(m_form.window()))
+        if (onClick && answers())
             onClick();
     });
 }
@@ -434,7 +494,7 @@ void Timer::setEnabled(bool enabled)
 
 void Timer::tick()
 {
-    if (d->enabled && !d->halted && onTimer)
+    if (d->enabled && !d->halted && onTimer && answers())
         onTimer();
 }
 
@@ -450,7 +510,7 @@ Slider::Slider(Form &form, std::string name, QWidget *container, StepSlider *sli
     : Control(form, std::move(name), container), m_slider(slider)
 {
     QObject::connect(m_slider, &QSlider::valueChanged, [this] {
-        if (onChange && !Access::ended(m_form.window()))
+        if (onChange && answers())
             onChange();
     });
 }
@@ -513,12 +573,19 @@ void Form::noteAssignment(std::string_view variable, double value) const
     }
 }
 
+// The reverse of the build-up: first no handler may run, then what could call one goes (the
+// clocks, and the widgets with any release of Space that they hold back, which closing the
+// window hands on as it takes the focus away), and only then the controls that the handlers
+// and the widgets point into.
 Form::~Form()
 {
-    QWidget *top = m_window ? Access::widget(*m_window) : nullptr;
+    m_closing = true;
+    for (Timer *timer : m_timers)
+        Access::halt(*timer);
+    if (m_window)
+        delete Access::widget(*m_window);
     while (!m_controls.empty())
         m_controls.pop_back();
-    delete top;
 }
 
 } // namespace host

@@ -51,6 +51,8 @@ protected:
 
     bool recording() const;
     void record(Call call) const;
+    // Whether a handler may run: not once the program has ended, nor while the form goes.
+    bool answers() const;
 
     Form &m_form;
 
@@ -219,10 +221,10 @@ public:
     {
         Control *c = find(name);
         if (!c)
-            throw LayoutError("layout: no control named " + std::string(name));
+            throw LayoutError("layout: control " + std::string(name) + ": missing from the layout");
         T *t = dynamic_cast<T *>(c);
         if (!t)
-            throw LayoutError("layout: control " + std::string(name) + " is not a " + std::string(T::kind));
+            throw LayoutError("layout: control " + std::string(name) + ": kind must be " + std::string(T::kind));
         return *t;
     }
 
@@ -238,6 +240,7 @@ private:
     std::vector<Timer *> m_timers;
     Window *m_window = nullptr;
     Recorder *m_recorder = nullptr;
+    bool m_closing = false;
 };
 
 } // namespace host

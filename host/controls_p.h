@@ -210,6 +210,7 @@ public:
     static StepSlider *widget(const Slider &s) { return s.m_slider; }
 
     static Recorder *recorder(const Form &form) { return form.m_recorder; }
+    static bool closing(const Form &form) { return form.m_closing; }
     static void setRecorder(Form &form, Recorder *recorder) { form.m_recorder = recorder; }
     static const std::vector<Timer *> &timers(const Form &form) { return form.m_timers; }
 

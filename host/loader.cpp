@@ -11,7 +11,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -25,6 +24,22 @@ constexpr int twipsPerPixel = 15;
 // The blank that a line edit keeps at each side of its text.
 constexpr int lineEditMargin = 2;
 
+// Bounds of the layout's numbers: far beyond any real window, and well within what Qt can paint
+// and the layer can compute with.
+// Places, sizes and pen widths: a screen's worth of pixels.
+constexpr int mostPixels = 8192;
+constexpr double mostTwips = mostPixels * twipsPerPixel;
+// A user scale: its extents, of either sign, and how far its origin lies from 0.
+constexpr double leastExtent = 1e-6, mostExtent = 1e6;
+// Font sizes, in points.
+constexpr double leastPoints = 1, mostPoints = 500;
+// The slider's steps: the window's code multiplies a step by an air line's number and by the
+// crank's advance, and the slider paints a tick mark for each step.
+constexpr int leastStep = -32768, mostStep = 32767;
+// Timer intervals, in milliseconds.
+constexpr int mostInterval = 65535;
+constexpr int mostTabIndex = 32767;
+
 int pixels(double twips)
 {
     return int(std::lround(twips / twipsPerPixel));
@@ -36,18 +51,24 @@ bool isWhole(const QJsonValue &v, int least, int most)
     return v.isDouble() && d == std::trunc(d) && d >= least && d <= most;
 }
 
-// One object of the layout, and whose it is ("control Text6", "Form1 font"). Each getter
-// checks its value's type and marks the key as read, and finish() rejects every key that
-// nothing read: the keys that a layout may hold are just those that the loader reads. A
-// getter given no fallback reads a key that must be there.
+std::string shown(double d)
+{
+    return QString::number(d, 'g', 12).toStdString();
+}
+
+// One object of the layout, the window's or a control's, or one within it such as a font. Each
+// getter checks its value's type and range and marks the key as read, and finish() rejects
+// every key that nothing read: the keys that a layout may hold are just those that the loader
+// reads. A getter given no fallback reads a key that must be there. Every message has one
+// shape, "layout: control Text7: font size must be ...": whose the object is, then the key.
 class Reader {
 public:
-    // What a number must be besides finite.
-    enum class Sign { any, notNegative, positive, nonZero };
+    // path: the keys that lead from the owner's object to this one, such as "font ".
+    Reader(QJsonObject object, std::string owner, std::string path = {})
+        : m_object(std::move(object)), m_owner(std::move(owner)), m_path(std::move(path))
+    {
+    }
 
-    Reader(QJsonObject object, std::string owner) : m_object(std::move(object)), m_owner(std::move(owner)) {}
-
-    const std::string &owner() const { return m_owner; }
     void setOwner(std::string owner) { m_owner = std::move(owner); }
     bool has(const char *key) const { return m_object.contains(QLatin1String(key)); }
 
@@ -71,34 +92,50 @@ public:
         return v.toBool();
     }
 
-    int whole(const char *key, std::optional<int> fallback = {}, int least = INT_MIN, int most = INT_MAX)
+    // The fallback too must lie within the bounds, which may depend on other keys.
+    int whole(const char *key, int least, int most, std::optional<int> fallback = {})
     {
         const QJsonValue v = take(key, fallback.has_value());
+        if (v.isUndefined() ? *fallback < least || *fallback > most : !isWhole(v, least, most))
+            fail(key, "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+        return v.isUndefined() ? *fallback : int(v.toDouble());
+    }
+
+    // A whole number that means one of a few things.
+    int oneOf(const char *key, std::initializer_list<int> values, int fallback)
+    {
+        const QJsonValue v = take(key, true);
         if (v.isUndefined())
-            return *fallback;
-        if (!isWhole(v, least, most)) {
-            std::string what = "must be a whole number";
-            if (most != INT_MAX)
-                what += " from " + std::to_string(least) + " to " + std::to_string(most);
-            else if (least != INT_MIN)
-                what += " of at least " + std::to_string(least);
-            fail(key, what);
+            return fallback;
+        if (!std::any_of(values.begin(), values.end(), [&](int value) { return isWhole(v, value, value); })) {
+            std::string list;
+            for (const int *value = values.begin(); value != values.end(); ++value)
+                list += (value == values.begin() ? "" : value + 1 == values.end() ? " or " : ", ") + std::to_string(*value);
+            fail(key, "must be " + list);
         }
         return int(v.toDouble());
     }
 
-    double number(const char *key, std::optional<double> fallback = {}, Sign sign = Sign::any)
+    double number(const char *key, double least, double most, std::optional<double> fallback = {})
     {
         const QJsonValue v = take(key, fallback.has_value());
         if (v.isUndefined())
             return *fallback;
         const double d = v.toDouble();
-        const bool fits = sign == Sign::any || (sign == Sign::notNegative && d >= 0) || (sign == Sign::positive && d > 0)
-                          || (sign == Sign::nonZero && d != 0);
-        static const char *const words[] = {"a number", "a number of at least 0", "a positive number", "a non-zero number"};
-        if (!v.isDouble() || !std::isfinite(d) || !fits)
-            fail(key, std::string("must be ") + words[int(sign)]);
+        if (!v.isDouble() || !(d >= least && d <= most))
+            fail(key, "must be a number from " + shown(least) + " to " + shown(most));
         return d;
+    }
+
+    // A number of either sign whose size lies within the bounds.
+    double magnitude(const char *key, double least, double most)
+    {
+        const QJsonValue v = take(key, false);
+        const double d = std::abs(v.toDouble());
+        if (!v.isDouble() || !(d >= least && d <= most))
+            fail(key, "must be a number from " + shown(least) + " to " + shown(most) + ", or from " + shown(-most) + " to "
+                          + shown(-least));
+        return v.toDouble();
     }
 
     Color colour(const char *key, Color fallback)
@@ -113,12 +150,12 @@ public:
     }
 
     // An object within this one, such as a font: an empty one where the key is absent.
-    Reader object(const char *key, std::string owner)
+    Reader object(const char *key)
     {
         const QJsonValue v = take(key, true);
         if (!v.isUndefined() && !v.isObject())
             fail(key, "must be an object");
-        return Reader(v.toObject(), std::move(owner));
+        return Reader(v.toObject(), m_owner, m_path + key + " ");
     }
 
     QJsonArray objects(const char *key)
@@ -134,12 +171,12 @@ public:
     {
         for (const QString &key : m_object.keys())
             if (!m_read.contains(key))
-                throw LayoutError("layout: " + m_owner + " has the unknown key " + key.toStdString());
+                fail(key.toStdString().c_str(), "is an unknown key");
     }
 
     [[noreturn]] void fail(const char *key, const std::string &what) const
     {
-        throw LayoutError("layout: " + m_owner + ": " + key + " " + what);
+        throw LayoutError("layout: " + m_owner + ": " + m_path + key + " " + what);
     }
 
 private:
@@ -154,16 +191,17 @@ private:
 
     QJsonObject m_object;
     std::string m_owner;
+    std::string m_path;
     QStringList m_read;
 };
 
-QFont fontOf(Reader &owner, const std::string &name)
+QFont fontOf(Reader &owner)
 {
-    Reader o = owner.object("font", name + " font");
+    Reader o = owner.object("font");
     QFont font(o.text("face", QString::fromUtf16(fontFace)));
     // Every size of the layout is a whole number of pixels at 96 dots per inch.
-    font.setPixelSize(int(std::lround(o.number("size", 9, Reader::Sign::positive) * 96 / 72)));
-    font.setWeight(o.whole("weight", 400) >= 700 ? QFont::Bold : QFont::Normal);
+    font.setPixelSize(int(std::lround(o.number("size", leastPoints, mostPoints, 9) * 96 / 72)));
+    font.setWeight(o.whole("weight", 1, 1000, 400) >= 700 ? QFont::Bold : QFont::Normal);
     o.finish();
     // Glyphs snapped to the pixel grid, as a face drawn for the screen at these sizes is; the
     // advances are then whole pixels, which the label boxes are checked against below.
@@ -171,18 +209,18 @@ QFont fontOf(Reader &owner, const std::string &name)
     return font;
 }
 
-} // namespace
-
 class Loader {
 public:
     static std::unique_ptr<Form> build(const QJsonObject &root);
 
 private:
-    // Where a control goes: its name, its container's widget and its rectangle in pixels.
+    // Where a control goes: its name, its container's widget, its rectangle in pixels and its
+    // size as stored, in twips.
     struct Place {
         std::string name;
         QWidget *parent;
         QRect rect;
+        QSizeF twips;
     };
     // The widget that shows a control, and the one that takes its focus; none for a timer.
     struct Built {
@@ -192,7 +230,7 @@ private:
     // Builds one kind of control and adopts it.
     using Builder = Built (Loader::*)(Reader &o, const Place &at);
     struct Kind {
-        const char *name;
+        std::string_view name;
         bool placed; // has a place on screen, in twips
         Builder build;
     };
@@ -220,18 +258,18 @@ private:
 };
 
 const Loader::Kind Loader::kinds[] = {
-    {"TextBox", true, &Loader::textBox},
-    {"CommandButton", true, &Loader::commandButton},
-    {"PictureBox", true, &Loader::pictureBox},
-    {"Image", true, &Loader::image},
-    {"Slider", true, &Loader::slider},
-    {"Timer", false, &Loader::timer},
+    {TextBox::kind, true, &Loader::textBox},
+    {CommandButton::kind, true, &Loader::commandButton},
+    {PictureBox::kind, true, &Loader::pictureBox},
+    {ImageBox::kind, true, &Loader::image},
+    {Slider::kind, true, &Loader::slider},
+    {Timer::kind, false, &Loader::timer},
 };
 
 std::unique_ptr<Form> Loader::build(const QJsonObject &root)
 {
     Loader loader(Access::newForm());
-    Reader reader(root, "the window");
+    Reader reader(root, "window");
     loader.window(reader);
     for (qsizetype i = 0; i < loader.m_controls.size(); ++i)
         loader.control(i);
@@ -242,25 +280,20 @@ std::unique_ptr<Form> Loader::build(const QJsonObject &root)
 void Loader::window(Reader &root)
 {
     const std::string name = root.text("name").toStdString();
-    root.setOwner(name);
-    const QString kind = root.text("kind");
-    if (kind != "Form")
-        throw LayoutError("layout: " + name + " is of unknown kind " + kind.toStdString());
+    root.setOwner("window " + name);
+    if (root.text("kind").toStdString() != Window::kind)
+        root.fail("kind", "must be " + std::string(Window::kind));
 
-    // Border style 0 is none, any other the window manager's own frame; window state 2 is
-    // maximised, 0 normal.
+    // Border style 0 is none; the others, framed in various ways, all take the window
+    // manager's own frame. Window state 2 is maximised, 0 normal.
     WindowStyle style;
-    style.border = root.whole("borderStyle", 2) != 0;
-    const int state = root.whole("windowState", 0);
-    if (state != 0 && state != 2)
-        throw LayoutError("layout: " + name + " has the unknown window state " + std::to_string(state));
-    style.maximized = state == 2;
+    style.border = root.whole("borderStyle", 0, 5, 2) != 0;
+    style.maximized = root.oneOf("windowState", {0, 2}, 0) == 2;
     style.inTaskbar = root.boolean("showInTaskbar", true);
     const QColor background = toQColor(root.colour("backColor", RGB(255, 255, 255)));
-    const QFont font = fontOf(root, name);
+    const QFont font = fontOf(root);
     const QString caption = root.text("caption", QString());
-    const QSize size(pixels(root.number("clientWidth", {}, Reader::Sign::notNegative)),
-                     pixels(root.number("clientHeight", {}, Reader::Sign::notNegative)));
+    const QSize size(pixels(root.number("clientWidth", 0, mostTwips)), pixels(root.number("clientHeight", 0, mostTwips)));
     m_controls = root.objects("controls");
     root.finish();
 
@@ -279,23 +312,34 @@ void Loader::control(qsizetype index)
     const std::string name = o.text("name").toStdString();
     o.setOwner("control " + name);
     if (!m_names.insert(name).second)
-        throw LayoutError("layout: two controls are named " + name);
-    const QString kindName = o.text("kind");
-    const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const Kind &k) { return kindName == QLatin1String(k.name); });
-    if (kind == std::end(kinds))
-        throw LayoutError("layout: control " + name + " is of unknown kind " + kindName.toStdString());
+        o.fail("name", "is given to two controls");
+    const std::string kindName = o.text("kind").toStdString();
+    const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const Kind &k) { return kindName == k.name; });
+    if (kind == std::end(kinds)) {
+        std::string known;
+        for (const Kind &k : kinds)
+            known += (known.empty() ? "" : &k == std::end(kinds) - 1 ? " or " : ", ") + std::string(k.name);
+        o.fail("kind", "must be " + known);
+    }
 
-    Place at{name, nullptr, QRect()};
-    if (kind->placed)
-        at.rect = QRect(pixels(o.number("left")), pixels(o.number("top")), pixels(o.number("width", {}, Reader::Sign::notNegative)),
-                        pixels(o.number("height", {}, Reader::Sign::notNegative)));
-    if (o.has("container")) {
+    Place at{name, nullptr, QRect(), QSizeF()};
+    if (kind->placed) {
+        at.twips = QSizeF(o.number("width", 0, mostTwips), o.number("height", 0, mostTwips));
+        at.rect = QRect(pixels(o.number("left", -mostTwips, mostTwips)), pixels(o.number("top", -mostTwips, mostTwips)),
+                        pixels(at.twips.width()), pixels(at.twips.height()));
+    }
+    // A control without a place may still name the window that holds it.
+    if (kind->placed || o.has("container")) {
         const QString container = o.text("container");
         const auto it = m_containers.find(container);
         if (it == m_containers.end()) {
             if (definedBelow(container, index))
                 o.fail("container", container.toStdString() + " is named before it is defined");
-            throw LayoutError("layout: control " + name + " lies in an unknown container " + container.toStdString());
+            if (container.toStdString() == name)
+                o.fail("container", container.toStdString() + " is the control itself");
+            if (m_names.contains(container.toStdString()))
+                o.fail("container", container.toStdString() + " is neither the window nor a picture box");
+            o.fail("container", container.toStdString() + " is unknown");
         }
         at.parent = it->second;
     }
@@ -309,7 +353,7 @@ void Loader::control(qsizetype index)
     // One without a tab index takes no focus.
     if (built.focus) {
         if (o.has("tabIndex"))
-            m_tabOrder.emplace_back(o.whole("tabIndex"), built.focus);
+            m_tabOrder.emplace_back(o.whole("tabIndex", 0, mostTabIndex), built.focus);
         else
             built.focus->setFocusPolicy(Qt::NoFocus);
     }
@@ -340,7 +384,7 @@ Loader::Built Loader::textBox(Reader &o, const Place &at)
 {
     auto *edit = new TextBoxWidget(at.parent);
     edit->setFrame(false);
-    edit->setFont(fontOf(o, at.name));
+    edit->setFont(fontOf(o));
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, toQColor(o.colour("backColor", fromQColor(p.color(QPalette::Base)))));
@@ -368,7 +412,7 @@ Loader::Built Loader::textBox(Reader &o, const Place &at)
 Loader::Built Loader::commandButton(Reader &o, const Place &at)
 {
     auto *button = new ButtonWidget(o.text("caption", QString()), at.parent);
-    button->setFont(fontOf(o, at.name));
+    button->setFont(fontOf(o));
     button->setAutoDefault(false);
     Access::adopt<CommandButton>(*m_form, at.name, button);
     return {button, button};
@@ -381,31 +425,34 @@ Loader::Built Loader::pictureBox(Reader &o, const Place &at)
     s.pixelWidth = at.rect.width();
     s.pixelHeight = at.rect.height();
     if (o.has("scale")) {
-        Reader sc = o.object("scale", at.name + " scale");
-        s.left = sc.number("left");
-        s.top = sc.number("top");
-        s.width = sc.number("width", {}, Reader::Sign::nonZero);
-        s.height = sc.number("height", {}, Reader::Sign::nonZero);
+        Reader sc = o.object("scale");
+        s.left = sc.number("left", -mostExtent, mostExtent);
+        s.top = sc.number("top", -mostExtent, mostExtent);
+        s.width = sc.magnitude("width", leastExtent, mostExtent);
+        s.height = sc.magnitude("height", leastExtent, mostExtent);
         sc.finish();
     } else { // twips
-        s.width = o.number("width");
-        s.height = o.number("height");
+        s.width = at.twips.width();
+        s.height = at.twips.height();
     }
     d->clean = QImage(at.rect.size(), QImage::Format_RGB32);
     d->clean.fill(toQColor(o.colour("backColor", RGB(255, 255, 255))));
     if (o.has("picture")) {
-        const QString file = ":/layout/" + o.text("picture");
-        const QImage picture(file);
+        const QString file = o.text("picture");
+        const QImage picture(":/layout/" + file);
         if (picture.isNull())
-            throw LayoutError("layout: picture " + file.toStdString() + " of " + at.name + " is missing");
-        QPainter p(&d->clean);
-        p.drawImage(0, 0, picture);
+            o.fail("picture", file.toStdString() + " is not among the stored pictures");
+        // A box of no size has no pixels to paint on.
+        if (!d->clean.isNull()) {
+            QPainter p(&d->clean);
+            p.drawImage(0, 0, picture);
+        }
     }
     d->image = d->clean;
     // Square caps: the fast paths for upright and level lines fill the rectangles these cover.
-    d->pen = QPen(Qt::black, o.whole("drawWidth", 1, 1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    d->pen = QPen(Qt::black, o.whole("drawWidth", 1, mostPixels, 1), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     // Read before the widget exists, which must not outlive its data.
-    const QFont font = fontOf(o, at.name);
+    const QFont font = fontOf(o);
     auto *box = new PictureBoxWidget(d.get());
     box->setParent(at.parent);
     box->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -432,10 +479,10 @@ Loader::Built Loader::slider(Reader &o, const Place &at)
     auto *container = new QWidget(at.parent);
     container->setAutoFillBackground(true);
     auto *slider = new StepSlider(Qt::Horizontal, container);
-    const int minimum = o.whole("min", 1);
-    const int maximum = o.whole("max", 10, minimum);
+    const int minimum = o.whole("min", leastStep, mostStep - 1, 1);
+    const int maximum = o.whole("max", minimum + 1, mostStep, 10);
     slider->setRange(minimum, maximum);
-    slider->setValue(o.whole("value", minimum, minimum, maximum));
+    slider->setValue(o.whole("value", minimum, maximum, minimum));
     slider->setSingleStep(1);
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
@@ -449,9 +496,25 @@ Loader::Built Loader::slider(Reader &o, const Place &at)
 
 Loader::Built Loader::timer(Reader &o, const Place &at)
 {
-    Access::adopt<Timer>(*m_form, at.name, o.whole("interval", 0, 0), o.boolean("enabled", true));
+    Access::adopt<Timer>(*m_form, at.name, o.whole("interval", 0, mostInterval, 0), o.boolean("enabled", true));
     return {};
 }
+
+// Where a syntax error lies: the line, and the column in characters, each counted from 1.
+std::string position(const QByteArray &json, qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, json.size());
+    int line = 1, column = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (json[i] == '\n')
+            line += 1, column = 1;
+        else if ((json[i] & 0xC0) != 0x80) // not a continuation byte of UTF-8
+            column += 1;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace
 
 std::unique_ptr<Form> loadForm(std::string_view resourcePath)
 {
@@ -464,10 +527,13 @@ std::unique_ptr<Form> loadForm(std::string_view resourcePath)
 
 std::unique_ptr<Form> formFromJson(std::string_view json)
 {
+    const QByteArray text(json.data(), qsizetype(json.size()));
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json.data(), qsizetype(json.size())), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (doc.isNull())
+        throw LayoutError("layout: " + position(text, error.offset) + ": " + error.errorString().toStdString());
     if (!doc.isObject())
-        throw LayoutError("layout: " + (doc.isNull() ? error.errorString().toStdString() : std::string("not an object")));
+        throw LayoutError("layout: the whole must be one object");
     return Loader::build(doc.object());
 }
 

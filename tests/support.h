@@ -4,6 +4,10 @@
 #include "host/application.h"
 #include "host/internals.h"
 
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QString>
 #include <QStringList>
 
 #include <cstddef>
@@ -46,8 +50,18 @@ struct Fixture {
     const std::vector<host::Call> &tick();
 };
 
+// The stored layout's text with one piece of it replaced; empty where that piece is missing.
+QByteArray storedLayoutWith(const QString &from, const QString &to);
+// A window built from a layout's text.
+std::unique_ptr<host::Form> formFrom(const QByteArray &json);
+
 // Call once from a test's initTestCase: the application's fixed style and fonts.
 void setUpTestApplication();
+
+// A pixel's colour as the window's code names colours, and such a colour as a failure shows it.
+host::Color colourOf(QRgb pixel);
+host::Color colourAt(const QImage &image, QPoint p);
+QString describe(host::Color colour);
 
 // The calls from `from` on, one a line as the trace driver prints them.
 QStringList formatted(const std::vector<host::Call> &calls, std::size_t from = 0);

@@ -23,14 +23,6 @@ QPoint chartPixel(double x, double v)
     return QPoint(int(std::floor((x + 0.6) * 165.5)), int(std::floor((1.1 - v) * 216.5)));
 }
 
-Color colourAt(const QImage &image, QPoint p)
-{
-    const QRgb c = image.pixel(p);
-    return RGB(qRed(c), qGreen(c), qBlue(c));
-}
-
-QString describe(Color c) { return QString("RGB(%1, %2, %3)").arg(host::redOf(c)).arg(host::greenOf(c)).arg(host::blueOf(c)); }
-
 // Empty when the call is this segment; else both, as the trace prints them, to the last bit.
 QString mismatch(const Call &call, float x1, float y1, float x2, float y2, Color color)
 {

@@ -20,8 +20,6 @@ const host::Color darkBlue = host::RGB(0, 0, 128);
 const host::Color darkGreen = host::RGB(0, 128, 0);
 const host::Color darkRed = host::RGB(128, 0, 0);
 
-host::Color colourOf(QColor c) { return host::RGB(c.red(), c.green(), c.blue()); }
-
 // QCOMPARE forgives doubles their last bits; the advance must be exact.
 bool same(double actual, double expected) { return std::memcmp(&actual, &expected, sizeof actual) == 0; }
 QByteArray digits(double v) { return QByteArray::number(v, 'g', 17); }
@@ -61,7 +59,7 @@ private slots:
     void uprightAndLevelLinesCoverWhatTheStrokerWould();
     void circlesCoverWhatTheStrokerWould_data();
     void circlesCoverWhatTheStrokerWould();
-    void penFollowsEachWidthAndEachClear();
+    void penFollowsEachWidthHandOverAndClear();
 };
 
 // What the user sees is built whole before it is handed over, and only then does the crank move.
@@ -233,7 +231,7 @@ void Frame::pixelsOfTheShownFrame()
         const int px = int(s.toPixelX(x)), py = int(s.toPixelY(y));
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (colourOf(shown.pixelColor(px + dx, py + dy)) == colour)
+                if (colourAt(shown, QPoint(px + dx, py + dy)) == colour)
                     return true;
         return false;
     };
@@ -370,9 +368,9 @@ void Frame::circlesCoverWhatTheStrokerWould()
     QVERIFY(painted > 0);
 }
 
-// The painter keeps its pen between calls of one colour; a new width or a clear must not
-// leave it stale.
-void Frame::penFollowsEachWidthAndEachClear()
+// The painter keeps its pen between calls of one colour; a new width, a hand-over or a clear
+// must not leave it stale.
+void Frame::penFollowsEachWidthHandOverAndClear()
 {
     host::PictureBox &box = picture1();
     const host::Scale &s = host::scaleOf(box);
@@ -383,7 +381,8 @@ void Frame::penFollowsEachWidthAndEachClear()
     };
 
     box.cls();
-    QImage expected = host::retainedImage(box).copy();
+    const QImage clean = host::retainedImage(box).copy();
+    QImage expected = clean.copy();
     box.setDrawWidth(4);
     box.line(0, 0, 30, 5, darkBlue);
     box.setDrawWidth(2);
@@ -395,6 +394,17 @@ void Frame::penFollowsEachWidthAndEachClear()
         stroke(p, 4, 0, 0, 30, 5);
         stroke(p, 2, 0, -5, 30, -9);
         stroke(p, 2, 40, 0, 70, 6);
+    }
+    QCOMPARE(host::retainedImage(box), expected);
+
+    // The same colour and width again straight after a clear: only this line is left.
+    box.line(0, 8, 30, 3, darkBlue);
+    box.cls();
+    box.line(0, 0, 30, 5, darkBlue);
+    expected = clean.copy();
+    {
+        QPainter p(&expected);
+        stroke(p, 2, 0, 0, 30, 5);
     }
     QCOMPARE(host::retainedImage(box), expected);
 }

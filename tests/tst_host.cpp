@@ -1,10 +1,12 @@
-// The forms layer: user scales, drawing, the recorder, timers and layout errors. Handing a
-// picture to Image1 is tested in tst_frame, beside the frame that does it.
+// The forms layer: user scales, drawing, the recorder, timers, ending, and Qt's own texts.
+// Handing a picture to Image1 is tested in tst_frame, beside the frame that does it; the
+// stored layout and its errors in tst_layout.
 
 #include "support.h"
 
 #include <QMenu>
 #include <QTest>
+#include <QTranslator>
 
 using host::Call;
 using host::RGB;
@@ -23,10 +25,6 @@ private slots:
     void boxIsAnOutline();
     void circleIsRoundOnScreen();
     void timerTicksOnlyWhenEnabled();
-    void layoutErrorsNameTheControl_data();
-    void layoutErrorsNameTheControl();
-    void windowShowsAsItsLayoutSays_data();
-    void windowShowsAsItsLayoutSays();
     void endStopsEverything();
     void controlWithoutTabIndexTakesNoFocus();
     void qtTextsInTheUsersLanguage();
@@ -34,21 +32,35 @@ private slots:
 
 namespace {
 
-// The stored layout's text with one piece of it replaced.
-QByteArray storedLayoutWith(const QString &from, const QString &to)
-{
-    QFile file(":/layout/form1.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString json = QString::fromUtf8(file.readAll());
-    if (!json.contains(from))
-        return {};
-    return json.replace(from, to).toUtf8();
-}
+// Puts back the default locale, and takes out the translators that the application gained,
+// when it goes: the tests after it meet Qt as they would have.
+class LanguageKept {
+public:
+    LanguageKept() = default;
+    LanguageKept(const LanguageKept &) = delete;
+    LanguageKept &operator=(const LanguageKept &) = delete;
+    ~LanguageKept()
+    {
+        QLocale::setDefault(m_locale);
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly))
+            if (!m_translators.contains(translator))
+                delete translator; // which uninstalls it
+    }
 
-std::unique_ptr<host::Form> formFrom(const QByteArray &json)
+private:
+    const QLocale m_locale;
+    const QList<QTranslator *> m_translators = qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly);
+};
+
+// The texts of a text box's context menu, one string.
+QString contextMenuTexts()
 {
-    return host::formFromJson(std::string_view(json.constData(), size_t(json.size())));
+    Fixture f;
+    const std::unique_ptr<QMenu> menu(host::lineEditOf(f.control<host::TextBox>("Text1"))->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    return texts.join(' ');
 }
 
 } // namespace
@@ -182,114 +194,6 @@ void TestHost::timerTicksOnlyWhenEnabled()
     QCOMPARE(ticks, seen);
 }
 
-void TestHost::layoutErrorsNameTheControl_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << R"("name": "Timer1")" << R"("name": "Timer9")" << "no control named Timer1";
-    QTest::newRow("wrong kind") << R"("name": "Image1", "kind": "Image")" << R"("name": "Image1", "kind": "TextBox")"
-                                << "control Image1 is not a Image";
-    QTest::newRow("unknown kind") << R"("kind": "Slider")" << R"("kind": "Gauge")" << "Slider2 is of unknown kind Gauge";
-    QTest::newRow("unknown container") << R"("name": "Text4", "kind": "TextBox", "container": "Picture2")"
-                                       << R"("name": "Text4", "kind": "TextBox", "container": "Picture9")"
-                                       << "Text4 lies in an unknown container";
-    QTest::newRow("missing picture") << R"("equations.bmp")" << R"("equation.bmp")"
-                                     << "picture :/layout/equation.bmp of Picture3 is missing";
-    QTest::newRow("malformed") << R"("controls": [)" << R"("controls": [,)" << "layout: illegal value";
-    QTest::newRow("unknown key") << R"("tabIndex": 12)" << R"("tabindex": 12)" << "control Text7 has the unknown key tabindex";
-    QTest::newRow("unknown key of the window") << R"("caption": "Form1")" << R"("title": "Form1")"
-                                               << "Form1 has the unknown key title";
-    QTest::newRow("unknown key of a font") << R"("weight": 400)" << R"("bold": false)" << "Form1 font has the unknown key bold";
-    // Beside the keys that a scale needs: in place of one, that one would be missing first.
-    QTest::newRow("unknown key of a scale") << R"("scale": {"left": -20)" << R"("scale": {"x": 0, "left": -20)"
-                                            << "Picture1 scale has the unknown key x";
-    QTest::newRow("unknown window state") << R"("windowState": 2)" << R"("windowState": 1)" << "unknown window state 1";
-
-    // Known keys with wrong values.
-    QTest::newRow("boolean as a string") << R"("enabled": false)" << R"("enabled": "false")"
-                                         << "control Timer1: enabled must be true or false";
-    QTest::newRow("boolean as a number in the window") << R"("showInTaskbar": false)" << R"("showInTaskbar": 0)"
-                                                       << "Form1: showInTaskbar must be true or false";
-    QTest::newRow("whole number as a string") << R"("tabIndex": 10)" << R"("tabIndex": "10")"
-                                              << "control Text4: tabIndex must be a whole number";
-    QTest::newRow("whole number with a fraction") << R"("tabIndex": 12)" << R"("tabIndex": 1.5)"
-                                                  << "control Text7: tabIndex must be a whole number";
-    QTest::newRow("negative interval") << R"("enabled": false)" << R"("enabled": false, "interval": -1)"
-                                       << "control Timer1: interval must be a whole number of at least 0";
-    QTest::newRow("draw width 0") << R"("drawWidth": 2)" << R"("drawWidth": 0)"
-                                  << "control Picture1: drawWidth must be a whole number of at least 1";
-    QTest::newRow("slider value beyond its range") << R"("value": 1)" << R"("value": 11)"
-                                                   << "control Slider2: value must be a whole number from 1 to 10";
-    QTest::newRow("negative height") << R"("height": 3675})" << R"("height": -3675})"
-                                     << "control Image1: height must be a number of at least 0";
-    QTest::newRow("colour of two components") << R"(".5", "backColor": [192, 255, 192])" << R"(".5", "backColor": [192, 255])"
-                                              << "control Text6: backColor must be three whole numbers 0 to 255";
-    QTest::newRow("colour component out of range") << "[192, 255, 255]" << "[192, 256, 255]"
-                                                   << "control Text5: backColor must be three whole numbers 0 to 255";
-    QTest::newRow("font size as a string") << R"(20", "backColor": [192, 255, 192], "font": {"face": "ＭＳ Ｐゴシック", "size": 18)"
-                                           << R"(20", "backColor": [192, 255, 192], "font": {"face": "ＭＳ Ｐゴシック", "size": "18")"
-                                           << "Text2 font: size must be a positive number";
-    QTest::newRow("scale as a number") << R"({"left": -20, "top": -12, "width": 120, "height": 24.07})" << "5"
-                                       << "control Picture1: scale must be an object";
-    QTest::newRow("scale of width 0") << R"("width": 120, "height": 24.07)" << R"("width": 0, "height": 24.07)"
-                                      << "Picture1 scale: width must be a non-zero number";
-
-    // Keys missing, names given twice, a container named before it is defined.
-    QTest::newRow("missing place") << R"("kind": "PictureBox", "container": "Form1", "left": 180,)"
-                                   << R"("kind": "PictureBox", "container": "Form1",)" << "control Picture3: left is missing";
-    QTest::newRow("missing name") << R"({"name": "Image1",)" << "{" << "control number 16: name is missing";
-    QTest::newRow("missing size of the window") << R"("clientWidth": 12000,)" << "" << "Form1: clientWidth is missing";
-    QTest::newRow("two alike") << R"("name": "Text7")" << R"("name": "Text6")" << "layout: two controls are named Text6";
-    QTest::newRow("container below") << R"("name": "Text7", "kind": "TextBox", "container": "Form1")"
-                                     << R"("name": "Text7", "kind": "TextBox", "container": "Picture2")"
-                                     << "control Text7: container Picture2 is named before it is defined";
-}
-
-void TestHost::layoutErrorsNameTheControl()
-{
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(QString, message);
-    const QByteArray json = storedLayoutWith(from, to);
-    QVERIFY(!json.isEmpty());
-    try {
-        auto form = formFrom(json);
-        Form1 form1(*form);
-        QFAIL("the layout was accepted");
-    } catch (const host::LayoutError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
-    }
-}
-
-void TestHost::windowShowsAsItsLayoutSays_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<bool>("border");
-    QTest::addColumn<bool>("maximised");
-
-    QTest::newRow("as stored") << "" << "" << false << true;
-    QTest::newRow("with a border") << R"("borderStyle": 0)" << R"("borderStyle": 2)" << true << true;
-    QTest::newRow("not maximised") << R"("windowState": 2)" << R"("windowState": 0)" << false << false;
-}
-
-void TestHost::windowShowsAsItsLayoutSays()
-{
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(bool, border);
-    QFETCH(bool, maximised);
-    const QByteArray json = storedLayoutWith(from, to);
-    QVERIFY(!json.isEmpty());
-    auto form = formFrom(json);
-    host::showForm(*form);
-    QWidget *window = host::widgetOf(form->window());
-    QCOMPARE(!window->windowFlags().testFlag(Qt::FramelessWindowHint), border);
-    QCOMPARE(window->isMaximized(), maximised);
-    QVERIFY(window->isVisible());
-}
-
 void TestHost::endStopsEverything()
 {
     Fixture f;
@@ -321,14 +225,15 @@ void TestHost::controlWithoutTabIndexTakesNoFocus()
 // The text boxes' context menu is Qt's own; under a Japanese locale it speaks Japanese.
 void TestHost::qtTextsInTheUsersLanguage()
 {
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    QVERIFY(host::translateQt());
-    Fixture f;
-    const std::unique_ptr<QMenu> menu(host::lineEditOf(f.control<host::TextBox>("Text1"))->createStandardContextMenu());
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        texts << action->text();
-    QVERIFY2(texts.join(' ').contains("コピー"), qPrintable(texts.join(' ')));
+    {
+        const LanguageKept kept;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QVERIFY(host::translateQt());
+        const QString texts = contextMenuTexts();
+        QVERIFY2(texts.contains("コピー"), qPrintable(texts));
+    }
+    const QString texts = contextMenuTexts();
+    QVERIFY2(texts.contains("Copy"), qPrintable(texts));
 }
 
 QTEST_MAIN(TestHost)

@@ -1,7 +1,8 @@
 // The window from the keyboard and the mouse: the buttons answer keys as they answer clicks,
-// and a held key presses once; tabbing through the controls leaves the chart's labels as they
-// were; a drag of the slider restarts the demonstration where the thumb settles, and the slider
-// looks the same whenever neither the focus nor the pointer is on it.
+// a held key presses once, and a key still pending when the window goes runs nothing; tabbing
+// through the controls leaves the chart's labels as they were; a drag of the slider restarts
+// the demonstration where the thumb settles, and the slider looks the same whenever neither
+// the focus nor the pointer is on it.
 
 #include "support.h"
 
@@ -11,6 +12,10 @@
 #include <QtTest>
 
 namespace {
+
+// Longer than a release of Space waits for the press of a repeat, in milliseconds: whatever
+// a key's events could still set off has happened by then.
+constexpr int pastTheReleaseWait = 200;
 
 // The window shown and active, as the user meets it.
 struct ShownFixture : Fixture {
@@ -48,6 +53,8 @@ private slots:
     void buttonsAnswerKeysAndClicks();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
+    void exitWithAKeyPendingRunsNoHandler_data();
+    void exitWithAKeyPendingRunsNoHandler();
     void tabCycleLeavesEveryLabelWhole();
     void focusedLabelDoesNotScroll_data();
     void focusedLabelDoesNotScroll();
@@ -99,15 +106,17 @@ void Input::buttonsAnswerKeysAndClicks()
             modifiers |= Qt::KeypadModifier;
         QTest::keyClick(widget, key, modifiers);
     }
-    // Space clicks a moment after it comes up.
-    QTRY_COMPARE(clicks, pressed ? 1 : 0);
+    // Space clicks a moment after it comes up, and no key clicks again later.
+    QTest::qWait(pastTheReleaseWait);
+    QCOMPARE(clicks, pressed ? 1 : 0);
 }
 
 void Input::heldKeyPressesOnce_data()
 {
-    // Key events as X sends them, by the server's time in milliseconds: p and r a press and a
-    // release, P and R the same flagged as auto-repeated; | a turn of the event loop, ~ a pause
-    // longer than a release of Space waits.
+    // Key events as X sends them, by the server's time in milliseconds (0 for none): p and r a
+    // press and a release, P and R the same flagged as auto-repeated; | a turn of the event
+    // loop, ~ a pause longer than a release of Space waits, f the focus put on another button,
+    // as a click there would.
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("events");
     QTest::addColumn<int>("clicksBeforeTheLast");
@@ -125,6 +134,10 @@ void Input::heldKeyPressesOnce_data()
     QTest::newRow("Space held, repeats split") << "Space" << split << 0 << 1;
     QTest::newRow("Space held, repeats late") << "Space" << late << 1 << 1;
     QTest::newRow("Space pressed twice") << "Space" << twice << 1 << 2;
+    // A press with the time of the last release is a repeat only where events carry a time.
+    QTest::newRow("Space pressed twice, no times") << "Space" << "p0 | r0 | p0 | r0" << 1 << 2;
+    // Whatever takes the focus came after the release: it clicks then, and only once.
+    QTest::newRow("Space up, then the focus leaves") << "Space" << "p1000 | r1100 f" << 0 << 1;
     // Enter clicks as it goes down.
     QTest::newRow("Enter held, repeats flagged") << "Return" << flagged << 1 << 1;
     QTest::newRow("Enter held, repeats split") << "Return" << split << 1 << 1;
@@ -141,6 +154,7 @@ void Input::heldKeyPressesOnce()
     QFETCH(int, clicks);
 
     ShownFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
     auto &button = f.control<host::CommandButton>("開始");
     QPushButton *widget = host::buttonOf(button);
     widget->setFocus();
@@ -157,7 +171,13 @@ void Input::heldKeyPressesOnce()
             continue;
         }
         if (step == "~") {
-            QTest::qWait(200);
+            QTest::qWait(pastTheReleaseWait);
+            continue;
+        }
+        if (step == "f") {
+            QPushButton *other = host::buttonOf(f.control<host::CommandButton>("Command2"));
+            other->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), other);
             continue;
         }
         const QChar kind = step[0];
@@ -167,8 +187,42 @@ void Input::heldKeyPressesOnce()
         event.setTimestamp(step.mid(1).toULongLong());
         QApplication::sendEvent(widget, &event);
     }
-    QTRY_COMPARE(seen, clicks);
-    QCoreApplication::processEvents();
+    QTest::qWait(pastTheReleaseWait);
+    QCOMPARE(seen, clicks);
+}
+
+void Input::exitWithAKeyPendingRunsNoHandler_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("clicks");
+
+    // The last Space's release still waits to learn whether a repeat follows.
+    QTest::newRow("Space") << QStringList{"Space"} << 0;
+    QTest::newRow("Space three times") << QStringList{"Space", "Space", "Space"} << 2;
+    QTest::newRow("Enter, then Space") << QStringList{"Return", "Space"} << 1;
+}
+
+// The window goes while the exit button has the focus and a release of Space is held back:
+// taking the window down takes the focus away, which hands the release on, and its click
+// must reach no handler, whose window and controls are going.
+void Input::exitWithAKeyPendingRunsNoHandler()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, clicks);
+
+    auto f = std::make_unique<ShownFixture>();
+    QVERIFY(QTest::qWaitForWindowActive(f->window));
+    QPushButton *exit = host::buttonOf(f->control<host::CommandButton>("終了"));
+    exit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), exit);
+    int seen = 0;
+    f->control<host::CommandButton>("終了").onClick = [&] { ++seen; };
+
+    for (const QString &key : keys)
+        QTest::keyClick(exit, QKeySequence(key)[0].key());
+    QCOMPARE(seen, clicks);
+    f.reset();
+    QTest::qWait(pastTheReleaseWait);
     QCOMPARE(seen, clicks);
 }
 

@@ -35,8 +35,6 @@ QRect interior(const QImage &image) { return QRect(6, 5, image.width() - 10, ima
 
 QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xff000000; }
 
-QString rgb(QRgb c) { return QString("RGB(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
-
 // The pixels in `area` that are not the background, bounded.
 QRect inkIn(const QImage &image, QRect area, QRgb ground)
 {
@@ -153,13 +151,13 @@ void tst_pictures::frame()
     auto row = [&](int y, QRgb expected) {
         for (int x = 6; x < w - 4; ++x)
             if (at(image, x, y) != expected)
-                return QString("row %1, column %2: %3, not %4").arg(y).arg(x).arg(rgb(at(image, x, y)), rgb(expected));
+                return QString("row %1, column %2: %3, not %4").arg(y).arg(x).arg(describe(colourOf(at(image, x, y))), describe(colourOf(expected)));
         return QString();
     };
     auto column = [&](int x, QRgb expected) {
         for (int y = 5; y < h - 6; ++y)
             if (at(image, x, y) != expected)
-                return QString("column %1, row %2: %3, not %4").arg(x).arg(y).arg(rgb(at(image, x, y)), rgb(expected));
+                return QString("column %1, row %2: %3, not %4").arg(x).arg(y).arg(describe(colourOf(at(image, x, y))), describe(colourOf(expected)));
         return QString();
     };
     QCOMPARE(row(0, top), QString());
@@ -176,8 +174,8 @@ void tst_pictures::frame()
 
     // Inside the frame: the flat background, black lettering and the picture's own other colours.
     const QRect inside = interior(image);
-    QCOMPARE(rgb(at(image, inside.left(), inside.top())), rgb(background[which]));
-    QCOMPARE(rgb(at(image, inside.right(), inside.bottom())), rgb(background[which]));
+    QCOMPARE(describe(colourAt(image, inside.topLeft())), describe(colourOf(background[which])));
+    QCOMPARE(describe(colourAt(image, inside.bottomRight())), describe(colourOf(background[which])));
     const std::vector<QRgb> others[] = {{darkRed}, {navy}, {teal, lightTeal, darkTeal}};
     QSet<QRgb> allowed{background[which], black};
     for (QRgb c : others[which])
@@ -185,7 +183,7 @@ void tst_pictures::frame()
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             if (!allowed.contains(at(image, x, y)))
-                QFAIL(qPrintable(QString("column %1, row %2 is %3").arg(x).arg(y).arg(rgb(at(image, x, y)))));
+                QFAIL(qPrintable(QString("column %1, row %2 is %3").arg(x).arg(y).arg(describe(colourOf(at(image, x, y))))));
 }
 
 // The soft bevel: each band lighter or darker than the field.
@@ -241,7 +239,7 @@ void tst_pictures::element()
         for (int x = ink.left(); x <= ink.right(); ++x) {
             const QRgb c = at(image, x, y);
             if (c != ground && std::find(e.colours.begin(), e.colours.end(), c) == e.colours.end())
-                QFAIL(qPrintable(QString("column %1, row %2 is %3").arg(x).arg(y).arg(rgb(c))));
+                QFAIL(qPrintable(QString("column %1, row %2 is %3").arg(x).arg(y).arg(describe(colourOf(c)))));
         }
 }
 
@@ -415,7 +413,7 @@ void tst_pictures::whiteStripsOnTheWindow()
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 if (at(shot, x, y) != expected)
-                    return QString("window column %1, row %2: %3").arg(x).arg(y).arg(rgb(at(shot, x, y)));
+                    return QString("window column %1, row %2: %3").arg(x).arg(y).arg(describe(colourOf(at(shot, x, y))));
         return QString();
     };
     // The picture's own pixels in `area`, counted from the box's corner at `place`.
@@ -426,7 +424,7 @@ void tst_pictures::whiteStripsOnTheWindow()
                     return QString("picture column %1, row %2: %3")
                         .arg(x)
                         .arg(y)
-                        .arg(rgb(at(shot, place.x() + x, place.y() + y)));
+                        .arg(describe(colourAt(shot, place + QPoint(x, y))));
         return QString();
     };
 

@@ -166,10 +166,14 @@ void StartTest::startRoutine()
     QCOMPARE(formatted(calls, chart::size), afterChart);
     QCOMPARE(calls[chart::size + size_t(afterChart.indexOf("Form1 Print"))].text, Form1::creditLine);
     QCOMPARE(fx.form1->phase, 0.0);
-    const double ticks[] = {0, 1, 2, 3, 5, 10, 20};
-    for (int i = 1; i <= 6; ++i)
-        QCOMPARE(fx.form1->tick[i], ticks[i]);
-    QCOMPARE(fx.form1->tick[0], 0.0);
+    // Whatever came before, the chart is the one that a window fresh from its layout draws at
+    // the same step.
+    Fixture fresh;
+    host::setSliderValue(fresh.control<host::Slider>("Slider2"), fx.control<host::Slider>("Slider2").value());
+    fresh.log.calls.clear();
+    host::click(fresh.control<host::CommandButton>("開始"));
+    const auto chartOf = [](const std::vector<Call> &all) { return formatted({all.begin(), all.begin() + chart::size}); };
+    QCOMPARE(chartOf(calls), chartOf(fresh.log.calls));
     verifyState(fx, State::Running);
 }
 
