@@ -494,7 +494,7 @@ void Timer::setEnabled(bool enabled)
 
 void Timer::tick()
 {
-    if (d->enabled && !d->halted && onTimer && answers())
+    if (d->enabled && onTimer && answers())
         onTimer();
 }
 
@@ -574,14 +574,12 @@ void Form::noteAssignment(std::string_view variable, double value) const
 }
 
 // The reverse of the build-up: first no handler may run, then what could call one goes (the
-// clocks, and the widgets with any release of Space that they hold back, which closing the
-// window hands on as it takes the focus away), and only then the controls that the handlers
-// and the widgets point into.
+// widgets, with any release of Space that they hold back, which closing the window hands on
+// as it takes the focus away), and only then the controls that the handlers and the widgets
+// point into.
 Form::~Form()
 {
     m_closing = true;
-    for (Timer *timer : m_timers)
-        Access::halt(*timer);
     if (m_window)
         delete Access::widget(*m_window);
     while (!m_controls.empty())

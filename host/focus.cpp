@@ -51,16 +51,20 @@ using Atoms = std::array<xcb_atom_t, atomCount>;
 
 constexpr uint32_t allDesktops = 0xffffffff;
 
-Atoms internAtoms(xcb_connection_t *c)
+// Interned once: the program has one connection.
+const Atoms &atomsOf(xcb_connection_t *c)
 {
-    std::array<xcb_intern_atom_cookie_t, atomCount> cookies;
-    for (size_t i = 0; i < atomCount; ++i)
-        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
-    Atoms atoms;
-    for (size_t i = 0; i < atomCount; ++i) {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    static const Atoms atoms = [c] {
+        std::array<xcb_intern_atom_cookie_t, atomCount> cookies;
+        for (size_t i = 0; i < atomCount; ++i)
+            cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
+        Atoms interned;
+        for (size_t i = 0; i < atomCount; ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+            interned[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return interned;
+    }();
     return atoms;
 }
 
@@ -131,7 +135,7 @@ private:
 
     QWidget *m_window;
     xcb_connection_t *m_c;
-    Atoms m_atoms;
+    const Atoms &m_atoms;
     xcb_window_t m_root = XCB_NONE;
     KeyboardMemory m_memory;
     bool m_viewChanged = false;
@@ -140,7 +144,7 @@ private:
 };
 
 KeyboardTurn::KeyboardTurn(QWidget *window, xcb_connection_t *c)
-    : QObject(window), m_window(window), m_c(c), m_atoms(internAtoms(c))
+    : QObject(window), m_window(window), m_c(c), m_atoms(atomsOf(c))
 {
     const xcb_query_tree_cookie_t cookie = xcb_query_tree(c, xcb_window_t(window->winId()));
     const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, cookie, nullptr));
@@ -174,9 +178,9 @@ bool KeyboardTurn::nativeEventFilter(const QByteArray &eventType, void *message,
     if (change->window != m_root)
         return false;
     const xcb_atom_t atom = change->atom;
-    if (atom == m_atoms[CurrentDesktop] || atom == m_atoms[ShowingDesktop])
-        m_viewChanged = true;
-    if (m_viewChanged || atom == m_atoms[ActiveWindow] || atom == m_atoms[ClientList])
+    const bool view = atom == m_atoms[CurrentDesktop] || atom == m_atoms[ShowingDesktop];
+    m_viewChanged = m_viewChanged || view;
+    if (view || atom == m_atoms[ActiveWindow] || atom == m_atoms[ClientList])
         m_look.start();
     return false;
 }
@@ -269,7 +273,7 @@ void keepOutOfTaskbar(QWidget *window)
         }
         return;
     }
-    const Atoms atoms = internAtoms(c);
+    const Atoms &atoms = atomsOf(c);
     // The window manager reads these before the first map; Qt keeps atoms it did not set.
     const xcb_atom_t state[] = {atoms[SkipTaskbar], atoms[SkipPager]};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atoms[WmState], XCB_ATOM_ATOM, 32, 2,

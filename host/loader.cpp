@@ -56,6 +56,15 @@ std::string shown(double d)
     return QString::number(d, 'g', 12).toStdString();
 }
 
+// "a, b or c".
+std::string either(const std::vector<std::string> &words)
+{
+    std::string list;
+    for (size_t i = 0; i < words.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return list;
+}
+
 // One object of the layout, the window's or a control's, or one within it such as a font. Each
 // getter checks its value's type and range and marks the key as read, and finish() rejects
 // every key that nothing read: the keys that a layout may hold are just those that the loader
@@ -108,10 +117,10 @@ public:
         if (v.isUndefined())
             return fallback;
         if (!std::any_of(values.begin(), values.end(), [&](int value) { return isWhole(v, value, value); })) {
-            std::string list;
-            for (const int *value = values.begin(); value != values.end(); ++value)
-                list += (value == values.begin() ? "" : value + 1 == values.end() ? " or " : ", ") + std::to_string(*value);
-            fail(key, "must be " + list);
+            std::vector<std::string> words;
+            for (int value : values)
+                words.push_back(std::to_string(value));
+            fail(key, "must be " + either(words));
         }
         return int(v.toDouble());
     }
@@ -316,10 +325,10 @@ void Loader::control(qsizetype index)
     const std::string kindName = o.text("kind").toStdString();
     const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const Kind &k) { return kindName == k.name; });
     if (kind == std::end(kinds)) {
-        std::string known;
+        std::vector<std::string> known;
         for (const Kind &k : kinds)
-            known += (known.empty() ? "" : &k == std::end(kinds) - 1 ? " or " : ", ") + std::string(k.name);
-        o.fail("kind", "must be " + known);
+            known.emplace_back(k.name);
+        o.fail("kind", "must be " + either(known));
     }
 
     Place at{name, nullptr, QRect(), QSizeF()};
@@ -331,15 +340,16 @@ void Loader::control(qsizetype index)
     // A control without a place may still name the window that holds it.
     if (kind->placed || o.has("container")) {
         const QString container = o.text("container");
+        const std::string named = container.toStdString();
         const auto it = m_containers.find(container);
         if (it == m_containers.end()) {
             if (definedBelow(container, index))
-                o.fail("container", container.toStdString() + " is named before it is defined");
-            if (container.toStdString() == name)
-                o.fail("container", container.toStdString() + " is the control itself");
-            if (m_names.contains(container.toStdString()))
-                o.fail("container", container.toStdString() + " is neither the window nor a picture box");
-            o.fail("container", container.toStdString() + " is unknown");
+                o.fail("container", named + " is named before it is defined");
+            if (named == name)
+                o.fail("container", named + " is the control itself");
+            if (m_names.contains(named))
+                o.fail("container", named + " is neither the window nor a picture box");
+            o.fail("container", named + " is unknown");
         }
         at.parent = it->second;
     }
